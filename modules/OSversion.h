@@ -1,0 +1,18 @@
+// Whether Quendral runs on one particular version of Windows.
+#pragma once
+
+#include "platform.h"
+
+#include <functional>
+
+namespace OSversion {
+
+// The version query the probes ask; tests hand in their own records through it.
+using VersionQuery = std::function<int(platform::OsVersionInfo&)>;
+void setVersionQuery(VersionQuery query);
+
+bool IsWinNT4();
+bool IsWin2000();
+bool IsWinXP();
+
+} // namespace OSversion

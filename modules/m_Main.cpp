@@ -1,0 +1,119 @@
+// Text-file, temporary-folder, path and text-cleaning helpers that the whole program shares.
+#include "m_Main.h"
+
+#include "platform.h"
+
+#include <algorithm>
+
+namespace m_Main {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kWebPrefix = "http://";
+
+bool isLineBreakOrNul(char c) { return c == '\0' || c == '\r' || c == '\n'; }
+
+std::string_view trimBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+bool anyPlainFile(const std::string& pattern) {
+    const auto found = platform::findFiles(pattern);
+    return std::any_of(found.begin(), found.end(), [](const platform::FoundEntry& entry) {
+        return !entry.directory && !entry.hidden && !entry.system;
+    });
+}
+
+} // namespace
+
+Status WriteTextFile(std::string_view text, const std::string& path, int appendFlag) {
+    std::string bytes(text);
+    bytes += kLineEnd;
+    if (appendFlag == kTrue)
+        return platform::appendToFile(path, bytes);
+    return platform::replaceFile(path, bytes);
+}
+
+std::string GetTempDir(std::string* whyEmpty) {
+    const auto folder = platform::temporaryFolder();
+    if (!folder) {
+        if (whyEmpty)
+            *whyEmpty = folder.reason();
+        return "";
+    }
+    return CleanString(folder.value());
+}
+
+bool FileExists(const std::optional<std::string>& file, const std::optional<std::string>& folder) {
+    if (file && file->empty())
+        return false;
+    if (!file && folder && folder->empty())
+        return false;
+    if (!folder)
+        return file && anyPlainFile(*file);
+    std::string base = *folder;
+    if (base.empty() || base.back() != platform::kSeparator)
+        base += platform::kSeparator;
+    if (!file)
+        return !platform::findFiles(base + "*").empty();
+    return anyPlainFile(base + *file);
+}
+
+std::string CleanString(std::string_view text) {
+    text = trimBlanks(text);
+    while (!text.empty() && isLineBreakOrNul(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isLineBreakOrNul(text.back()))
+        text.remove_suffix(1);
+    return std::string(trimBlanks(text));
+}
+
+std::string AddBackslash(std::string_view path) {
+    std::string result(path);
+    if (result.empty() || result.back() != platform::kSeparator)
+        result += platform::kSeparator;
+    return result;
+}
+
+std::string GetFolderPart(std::string_view path) {
+    const auto cut = std::find_if(path.rbegin(), path.rend(), platform::isSeparator);
+    if (cut == path.rend())
+        return "";
+    std::string folder(path.substr(0, static_cast<std::size_t>(path.rend() - cut)));
+    char closing = platform::kSeparator;
+    if (folder == kWebPrefix) {
+        folder = std::string(path);
+        closing = '/';
+    } else if (folder.find(kWebPrefix) != std::string::npos) {
+        closing = '/';
+    }
+    if (folder.back() != closing)
+        folder += closing;
+    return folder;
+}
+
+std::string SplitPath(std::string_view path, int part) {
+    const std::size_t folderLength = GetFolderPart(path).size();
+    const std::string_view name = folderLength < path.size() ? path.substr(folderLength) : "";
+    if (part == 1)
+        return std::string(name);
+    const auto dot = name.rfind('.');
+    const std::string_view base = dot == std::string_view::npos ? name : name.substr(0, dot);
+    const std::string_view extension = dot == std::string_view::npos ? "" : name.substr(dot + 1);
+    switch (part) {
+    case 2:
+        return std::string(base);
+    case 3:
+        return std::string(extension);
+    case 4:
+        return "." + std::string(extension);
+    default:
+        return "";
+    }
+}
+
+} // namespace m_Main

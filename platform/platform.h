@@ -1,0 +1,71 @@
+// The operating-system services Quendral needs, in one portable interface; one source file per OS.
+#pragma once
+
+#include "Result.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The local path separator, and whether a character separates path parts on this system.
+extern const char kSeparator;
+bool isSeparator(char c);
+
+// The ending of an executable file name (".exe" on Windows, nothing elsewhere).
+extern const char* const kExecutableSuffix;
+
+// Which job script this system runs: a batch file for the command interpreter or a shell script.
+enum class ScriptKind { Batch, Shell };
+extern const ScriptKind kScriptKind;
+
+// The folder that holds the running program, without a trailing separator.
+std::string programFolder();
+
+// The folder for the job's temporary files, ending in the separator; a reason when none is usable.
+Result<std::string> temporaryFolder();
+
+// One match of a wildcard search within a folder.
+struct FoundEntry {
+    std::string name;
+    bool directory = false;
+    bool hidden = false;
+    bool system = false;
+};
+
+// Every entry of the folder part of `pattern` whose name matches its last part ("*" and "?",
+// letters compared without case, "*.*" matching every name), in the order the file system gives.
+std::vector<FoundEntry> findFiles(const std::string& pattern);
+
+// True when the path names a folder (links followed); nothing when its attributes can't be read.
+std::optional<bool> isDirectory(const std::string& path);
+
+// Replaces the file's whole content in one step, so no reader ever sees half of it.
+Status replaceFile(const std::string& path, const std::string& bytes, bool executable = false);
+// Adds bytes at the end of the file, creating it when missing.
+Status appendToFile(const std::string& path, const std::string& bytes);
+// Removes the file; false when it could not be removed.
+bool deleteFile(const std::string& path);
+
+// The Windows version record as the version query fills it.
+struct OsVersionInfo {
+    std::uint32_t size = 0;
+    std::uint32_t majorVersion = 0;
+    std::uint32_t minorVersion = 0;
+    std::uint32_t buildNumber = 0;
+    std::uint32_t platformId = 0;
+    char servicePack[128] = {};
+};
+// Asks the system for its Windows version; returns 1 on success, as the Windows routine does.
+int queryOsVersion(OsVersionInfo& info);
+
+// Where a program of this name would be run from: the program folder first, then the search
+// path. Nothing when it is in neither.
+std::optional<std::string> findTool(const std::string& toolFile);
+
+// Runs the script in a new console window that stays open until the user dismisses it.
+Status startConsole(const std::string& scriptPath);
+
+} // namespace platform
