@@ -1,10 +1,63 @@
 // The main window: the file list, the buttons and the three job pages.
 #pragma once
 
+#include <QRectF>
 #include <QWidget>
+
+#include <vector>
+
+class QButtonGroup;
+class QRadioButton;
+class QTreeView;
+class TabControl;
 
 class frmMain : public QWidget {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
+
+    // Every named control, in the order in which the settings store visits them.
+    const std::vector<QWidget*>& controls() const { return m_controls; }
+
+    // The index of the selected job page: 0 "Lossless", 1 "Hybrid", 2 "Unpack".
+    int Tab() const;
+
+    // Whether "On Top" is pressed.
+    bool isOnTop() const;
+
+    // The window's place and outer size, frame included, in twips.
+    QRectF outerGeometryTwips() const;
+    void setOuterGeometryTwips(const QRectF& outer);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void createControls();
+    void setKeyOrder();
+    void sizeLabelsToCaptions();
+    void connectHandlers();
+    void showWhenChecked(const char* checkBoxName, const char* dependentName);
+    void applyVerifyOnly();
+    void applyOnTop();
+    void browseInto(const char* buttonName, const char* boxName);
+    void showAbout();
+    void load();
+    void layOut();
+    QSizeF clientSizeTwips() const;
+    void placeTwips(QWidget* control, double left, double top);
+
+    template <class Control> Control* control(const char* name) const {
+        return findChild<Control*>(QString::fromLatin1(name));
+    }
+
+    TabControl* m_tabs = nullptr;
+    QButtonGroup* m_modeGroup = nullptr;
+    QTreeView* m_files = nullptr;
+    std::vector<QWidget*> m_controls;
 };
+
+// Selects or clears an option button. Clearing works also in an exclusive group, so a group can be
+// left with none selected, as a restored setting may ask.
+void setOptionButtonValue(QRadioButton& button, bool selected);

@@ -1,0 +1,47 @@
+// The about window: the program's name, version and author, and links to its pages.
+#pragma once
+
+#include <QDialog>
+#include <QUrl>
+
+#include <array>
+#include <functional>
+
+class QLabel;
+
+// Where the about window's links lead.
+namespace ProgramLinks {
+inline constexpr char kAuthorAddress[] = "tovrin@example.org";
+inline constexpr char kHomepage[] = "https://quendral.example.org/";
+inline constexpr char kWavPackWebsite[] = "https://www.wavpack.com/";
+} // namespace ProgramLinks
+
+class frmAbout : public QDialog {
+    Q_OBJECT
+public:
+    // Hands a link to the user's mail program or browser; failures are ignored.
+    using LinkOpener = std::function<void(const QUrl&)>;
+    // Replaces the link opener (tests watch it); an empty function restores the system's.
+    static void setLinkOpener(LinkOpener opener);
+
+    // Top-most when the main window is.
+    explicit frmAbout(bool mainWindowOnTop, QWidget* parent = nullptr);
+
+    // The three description labels: 0 the author, 1 the e-mail address, 2 the product name.
+    QLabel* lblDescription(int index) const { return m_descriptions.at(index); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QLabel* addLabel(const QString& name, const QString& caption, QPointF placeTwips);
+    void createControls();
+    void setLinkLook(QLabel& label, bool link);
+    QUrl targetOf(QObject* control) const;
+
+    bool m_onTop;
+    std::array<QLabel*, 3> m_descriptions{};
+    QLabel* m_picture = nullptr;
+};

@@ -1,0 +1,102 @@
+// Draws Quendral's icons and the about window's WavPack picture: quendral_artwork <folder>.
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+
+// A sound wave that fades out towards both ends, across the given box.
+QPainterPath wave(const QRectF& box, double cycles) {
+    QPainterPath path;
+    const int steps = 200;
+    for (int step = 0; step <= steps; ++step) {
+        const double t = static_cast<double>(step) / steps;
+        const double envelope = std::sin(kPi * t);
+        const double y =
+            box.center().y() - envelope * std::sin(2 * kPi * cycles * t) * box.height() / 2;
+        const QPointF point(box.left() + t * box.width(), y);
+        if (step == 0)
+            path.moveTo(point);
+        else
+            path.lineTo(point);
+    }
+    return path;
+}
+
+QImage drawIcon(int size) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(0.5, 0.5, size - 1, size - 1);
+    QLinearGradient fill(box.topLeft(), box.bottomRight());
+    fill.setColorAt(0, QColor(40, 110, 200));
+    fill.setColorAt(1, QColor(20, 50, 120));
+    painter.setPen(QPen(QColor(15, 35, 80), size / 16.0));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(box, size / 5.0, size / 5.0);
+    painter.setPen(QPen(Qt::white, size / 10.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(wave(box.adjusted(size / 8.0, size / 4.0, -size / 8.0, -size / 4.0), 2.5));
+    return image;
+}
+
+QImage drawWavPackPicture() {
+    QImage image(167, 90, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 90);
+    sky.setColorAt(0, QColor(250, 250, 255));
+    sky.setColorAt(1, QColor(205, 220, 240));
+    painter.fillRect(image.rect(), sky);
+    painter.setPen(QPen(QColor(120, 160, 220), 1.5));
+    painter.drawPath(wave(QRectF(6, 52, 155, 30), 7));
+    painter.setPen(QPen(QColor(30, 70, 150), 2.0));
+    painter.drawPath(wave(QRectF(6, 56, 155, 22), 4));
+    QFont title("Liberation Sans");
+    title.setPixelSize(26);
+    title.setBold(true);
+    painter.setFont(title);
+    painter.setPen(QColor(20, 45, 110));
+    painter.drawText(QRect(0, 6, 167, 34), Qt::AlignCenter, "WavPack");
+    QFont caption("Liberation Sans");
+    caption.setPixelSize(10);
+    painter.setFont(caption);
+    painter.setPen(QColor(60, 60, 60));
+    painter.drawText(QRect(0, 36, 167, 14), Qt::AlignCenter, "hybrid lossless audio");
+    painter.setPen(QColor(150, 160, 180));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
+    return image;
+}
+
+bool save(const QImage& image, const QDir& folder, const QString& name) {
+    if (image.save(folder.filePath(name)))
+        return true;
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(name));
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    const bool saved = save(drawIcon(16), folder, "quendral.png") &&
+                       save(drawIcon(48), folder, "quendral-48.png") &&
+                       save(drawWavPackPicture(), folder, "wavpack.png");
+    return saved ? 0 : 1;
+}
