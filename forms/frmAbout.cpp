@@ -43,11 +43,12 @@ frmAbout::frmAbout(bool mainWindowOnTop, QWidget* parent)
     setModal(true);
     setMouseTracking(true);
     createControls();
+    findChild<QLabel*>("lblVersion")->setText(versionText());
     Look::apply(*this);
+    // Labels and the picture take the size of their caption or picture.
     for (QLabel* label : findChildren<QLabel*>())
         label->resize(label->sizeHint());
     setFixedSize(Twips::toPixels(QRectF({}, kClientSize), *this).size());
-    findChild<QLabel*>("lblVersion")->setText(versionText());
 }
 
 QLabel* frmAbout::addLabel(const QString& name, const QString& caption, QPointF placeTwips) {

@@ -1,0 +1,763 @@
+// Tests of the main window: its controls, look, key order, dependent states and layout.
+#include "TabControl.h"
+#include "Twips.h"
+#include "frmAbout.h"
+#include "frmMain.h"
+#include "m_Folder.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+struct Expected {
+    const char* name;
+    const char* className;
+    const char* container; // a frame, a page of SSTab1, or empty for the window
+    const char* caption;
+    const char* toolTip;
+    QRectF place; // twips
+    int keyOrder;
+    bool hidden;
+};
+
+constexpr const char* kCaution = "Use with caution!";
+constexpr const char* kExtra = "Type options exactly as they should be put on the command line";
+constexpr const char* kOutput =
+    "Leave this box empty if you want the output files in the same folder as the input files";
+constexpr const char* kBitrate =
+    "Target bitrate for lossy file (.wv) from 24-4800; 320 is good for CD audio";
+
+// Every control of the window in the order the settings store visits them.
+const Expected kExpected[] = {
+    {"cmdGo", "QPushButton", "", "Go", "", {5040, 1935, 915, 375}, 34, false},
+    {"SSTab1", "TabControl", "", "", "", {60, 2400, 5900, 3530}, 6, false},
+    {"Frame11", "QGroupBox", "Unpack", "Additional options", "", {120, 1800, 2535, 880}, 50, false},
+    {"txtOptUnpack", "QLineEdit", "Frame11", "", kExtra, {1550, 345, 850, 285}, 52, true},
+    {"chkOptUnpack",
+     "QCheckBox",
+     "Frame11",
+     "Extra options:",
+     "See documentation",
+     {120, 360, 1335, 255},
+     51,
+     false},
+    {"Frame10",
+     "QGroupBox",
+     "Lossless",
+     "Additional options",
+     "",
+     {120, 1800, 2535, 880},
+     46,
+     false},
+    {"chkOpt",
+     "QCheckBox",
+     "Frame10",
+     "Extra options:",
+     "See documentation",
+     {120, 360, 1380, 255},
+     48,
+     false},
+    {"txtOpt", "QLineEdit", "Frame10", "", kExtra, {1550, 345, 850, 285}, 47, true},
+    {"Frame9", "QGroupBox", "Hybrid", "Additional options", "", {120, 1800, 2535, 880}, 44, false},
+    {"chkOptLossy",
+     "QCheckBox",
+     "Frame9",
+     "Extra options:",
+     "See documentation",
+     {120, 360, 1380, 255},
+     49,
+     false},
+    {"txtOptLossy", "QLineEdit", "Frame9", "", kExtra, {1550, 345, 850, 285}, 45, true},
+    {"Frame8", "QGroupBox", "Unpack", "Output directory", "", {120, 2760, 5640, 650}, 41, false},
+    {"Command3", "QPushButton", "Frame8", "...", "", {5130, 240, 375, 285}, 43, false},
+    {"txtPathUnpack", "QLineEdit", "Frame8", "", kOutput, {120, 240, 4935, 285}, 42, false},
+    {"Frame7", "QGroupBox", "Hybrid", "Output directory", "", {120, 2760, 5640, 650}, 38, false},
+    {"Command2", "QPushButton", "Frame7", "...", "", {5130, 240, 375, 285}, 40, false},
+    {"txtPathLossy", "QLineEdit", "Frame7", "", kOutput, {120, 240, 4935, 285}, 39, false},
+    {"Frame6", "QGroupBox", "Lossless", "Output directory", "", {120, 2760, 5640, 650}, 35, false},
+    {"Command1",
+     "QPushButton",
+     "Frame6",
+     "...",
+     "Browse for an output directory",
+     {5130, 240, 375, 285},
+     37,
+     false},
+    {"txtPath", "QLineEdit", "Frame6", "", kOutput, {120, 240, 4935, 285}, 36, false},
+    {"Frame5", "QGroupBox", "Unpack", "General", "", {2860, 480, 2900, 2200}, 29, false},
+    {"chkYesUnpack",
+     "QCheckBox",
+     "Frame5",
+     "Yes to overwrite warning",
+     kCaution,
+     {120, 1440, 2200, 255},
+     33,
+     false},
+    {"chkTimeUnpack",
+     "QCheckBox",
+     "Frame5",
+     "Copy time stamp",
+     "",
+     {120, 1080, 1800, 255},
+     32,
+     false},
+    {"chkDelUnpack",
+     "QCheckBox",
+     "Frame5",
+     "Delete source file(s)",
+     kCaution,
+     {120, 720, 2055, 255},
+     31,
+     false},
+    {"chkVerify", "QCheckBox", "Frame5", "Verify only", "", {120, 360, 1800, 255}, 30, false},
+    {"Frame4", "QGroupBox", "Hybrid", "General", "", {2860, 480, 2900, 2200}, 23, false},
+    {"chkYesLossy",
+     "QCheckBox",
+     "Frame4",
+     "Yes to overwrite warning",
+     kCaution,
+     {120, 1800, 2535, 255},
+     28,
+     false},
+    {"chkTimeLossy",
+     "QCheckBox",
+     "Frame4",
+     "Copy time stamp",
+     "",
+     {120, 1440, 2535, 255},
+     27,
+     false},
+    {"chkDelLossy",
+     "QCheckBox",
+     "Frame4",
+     "Delete source file(s)",
+     kCaution,
+     {120, 1080, 2415, 255},
+     26,
+     false},
+    {"chkSelfLossy",
+     "QCheckBox",
+     "Frame4",
+     "Create self-extracting executable",
+     "",
+     {120, 720, 2655, 255},
+     25,
+     false},
+    {"chkCorrection",
+     "QCheckBox",
+     "Frame4",
+     "Create correction file",
+     "Create correction file (.wvc) for lossless hybrid compression",
+     {120, 360, 2295, 255},
+     24,
+     false},
+    {"Frame3", "QGroupBox", "Hybrid", "Quality", "", {120, 480, 2535, 1150}, 18, false},
+    {"chkHigh",
+     "QCheckBox",
+     "Frame3",
+     "High quality",
+     "Highest quality hybrid compression, but CPU intensive",
+     {120, 720, 1815, 255},
+     22,
+     false},
+    {"txtBitrate", "QLineEdit", "Frame3", "320", kBitrate, {720, 310, 470, 285}, 20, false},
+    {"Label2", "QLabel", "Frame3", "kb/s", "", {1250, 360, 330, 195}, 21, false},
+    {"Label1", "QLabel", "Frame3", "Bitrate:", kBitrate, {120, 360, 495, 195}, 19, false},
+    {"Frame2", "QGroupBox", "Lossless", "Mode", "", {120, 480, 2535, 1150}, 13, false},
+    {"optHigh",
+     "QRadioButton",
+     "Frame2",
+     "High",
+     "Highest possible compression, but CPU intensive",
+     {1300, 720, 800, 255},
+     17,
+     false},
+    {"optNormal",
+     "QRadioButton",
+     "Frame2",
+     "Normal",
+     "Best compromise of compression vs. speed",
+     {1300, 360, 1000, 255},
+     16,
+     false},
+    {"optFast",
+     "QRadioButton",
+     "Frame2",
+     "Fast",
+     "Fast operation with decent compression",
+     {120, 720, 800, 255},
+     15,
+     false},
+    {"optVeryFast",
+     "QRadioButton",
+     "Frame2",
+     "Very fast",
+     "Fastest possible operation, but poorest compression",
+     {120, 360, 1100, 255},
+     14,
+     false},
+    {"Frame1", "QGroupBox", "Lossless", "General", "", {2860, 480, 2900, 2200}, 7, false},
+    {"cmbRaw", "QComboBox", "Frame1", "", "", {1440, 1755, 1000, 315}, 53, true},
+    {"chkRaw",
+     "QCheckBox",
+     "Frame1",
+     "Raw mode",
+     "For non-wav files that contain 16 bit audio data",
+     {120, 1800, 1200, 255},
+     12,
+     false},
+    {"chkYes",
+     "QCheckBox",
+     "Frame1",
+     "Yes to overwrite warning",
+     kCaution,
+     {120, 1440, 2535, 255},
+     11,
+     false},
+    {"chkTime", "QCheckBox", "Frame1", "Copy time stamp", "", {120, 1080, 2535, 255}, 10, false},
+    {"chkSelf",
+     "QCheckBox",
+     "Frame1",
+     "Create self-extracting executable",
+     "",
+     {120, 720, 2655, 255},
+     9,
+     false},
+    {"chkDel",
+     "QCheckBox",
+     "Frame1",
+     "Delete source file(s)",
+     kCaution,
+     {120, 360, 2535, 255},
+     8,
+     false},
+    {"chkOntop",
+     "QPushButton",
+     "",
+     "On Top",
+     "Toggles \"Always On Top\"",
+     {5040, 1185, 915, 375},
+     4,
+     false},
+    {"cmdAbout", "QPushButton", "", "About", "", {5040, 1560, 915, 375}, 5, false},
+    {"cmdAdd",
+     "QPushButton",
+     "",
+     "Add Files",
+     "Add files to the list (you can also drag 'n drop files onto list)",
+     {5040, 60, 915, 375},
+     1,
+     false},
+    {"cmdClear",
+     "QPushButton",
+     "",
+     "Clear",
+     "Clear the contents of the list",
+     {5040, 810, 915, 375},
+     2,
+     false},
+    {"cmdRmv",
+     "QPushButton",
+     "",
+     "Remove",
+     "Remove the selected file(s) from the list",
+     {5040, 435, 915, 375},
+     3,
+     false},
+    {"lvMp3", "QTreeView", "", "", "", {60, 60, 4875, 2270}, 0, false},
+};
+
+const QString kPages[] = {"Lossless", "Hybrid", "Unpack"};
+
+int pageIndex(const QString& page) {
+    return static_cast<int>(std::find(std::begin(kPages), std::end(kPages), page) -
+                            std::begin(kPages));
+}
+
+QString captionOf(const QWidget* control) {
+    if (auto* button = qobject_cast<const QAbstractButton*>(control))
+        return button->text();
+    if (auto* frame = qobject_cast<const QGroupBox*>(control))
+        return frame->title();
+    if (auto* label = qobject_cast<const QLabel*>(control))
+        return label->text();
+    if (auto* box = qobject_cast<const QLineEdit*>(control))
+        return box->text();
+    return {};
+}
+
+// The room the style leaves for a control's caption, in pixels.
+QRect captionRoom(const QWidget* control) {
+    QStyleOptionButton option;
+    option.initFrom(control);
+    if (qobject_cast<const QCheckBox*>(control))
+        return control->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, control);
+    if (qobject_cast<const QRadioButton*>(control))
+        return control->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, control);
+    if (qobject_cast<const QPushButton*>(control))
+        return control->style()->subElementRect(QStyle::SE_PushButtonContents, &option, control);
+    return control->rect();
+}
+
+struct MainWindowTest : ::testing::Test {
+    frmMain window;
+
+    template <class Control = QWidget> Control* find(const char* name) {
+        auto* found = window.findChild<Control*>(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    TabControl* tabs() { return find<TabControl>("SSTab1"); }
+    QRect pixels(const QRectF& twips) { return Twips::toPixels(twips, window); }
+    QSize clientPixels(double width, double height) {
+        return pixels(QRectF(0, 0, width, height)).size();
+    }
+    void show() {
+        window.show();
+        QApplication::processEvents();
+    }
+    // Clicks the control as a user does, on the page that holds it.
+    void click(QWidget* control) {
+        for (int page = 0; page < 3; ++page) {
+            tabs()->setTab(page);
+            if (control->isVisible())
+                break;
+        }
+        QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(4, control->height() / 2));
+    }
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, HoldsEveryControlWithItsNameKindCaptionAndToolTip) {
+    ASSERT_EQ(window.controls().size(), std::size(kExpected));
+    for (std::size_t index = 0; index < std::size(kExpected); ++index) {
+        const Expected& expected = kExpected[index];
+        const QWidget* control = window.controls()[index];
+        SCOPED_TRACE(expected.name);
+        EXPECT_EQ(control->objectName(), expected.name);
+        EXPECT_STREQ(control->metaObject()->className(), expected.className);
+        EXPECT_EQ(captionOf(control), expected.caption);
+        EXPECT_EQ(control->toolTip(), expected.toolTip);
+        EXPECT_EQ(control->isHidden(), expected.hidden);
+        EXPECT_FALSE(control->accessibleName().isEmpty());
+    }
+}
+
+TEST_F(MainWindowTest, PlacesEveryControlInItsContainer) {
+    for (const Expected& expected : kExpected) {
+        SCOPED_TRACE(expected.name);
+        const QWidget* control = find(expected.name);
+        const QString container = expected.container;
+        if (container.isEmpty()) {
+            EXPECT_EQ(control->parentWidget(), &window);
+        } else if (pageIndex(container) < 3) {
+            // A page covers the whole tab control, so the place counts from its top left corner.
+            EXPECT_EQ(control->parentWidget()->parentWidget(), tabs());
+            EXPECT_EQ(control->parentWidget()->geometry(), tabs()->rect());
+        } else {
+            EXPECT_EQ(control->parentWidget()->objectName(), container);
+        }
+        const QRect place = pixels(expected.place);
+        if (qobject_cast<const QLabel*>(control)) {
+            EXPECT_EQ(control->pos(), place.topLeft());
+            EXPECT_EQ(control->size(), control->sizeHint()) << "sized to its caption";
+        } else if (QString(expected.name) != "lvMp3") {
+            EXPECT_EQ(control->geometry(), place);
+        }
+    }
+    EXPECT_EQ(find("lvMp3")->pos(), pixels({60, 60, 0, 0}).topLeft());
+}
+
+TEST_F(MainWindowTest, EachPageShowsOnlyItsOwnFrames) {
+    show();
+    ASSERT_EQ(tabs()->tabBar()->count(), 3);
+    for (int page = 0; page < 3; ++page) {
+        EXPECT_EQ(tabs()->tabBar()->tabText(page), kPages[page]);
+        tabs()->setTab(page);
+        EXPECT_EQ(window.Tab(), page);
+        for (const Expected& expected : kExpected) {
+            if (QString(expected.className) != "QGroupBox" || pageIndex(expected.container) > 2)
+                continue;
+            EXPECT_EQ(find(expected.name)->isVisible(), pageIndex(expected.container) == page)
+                << expected.name << " on page " << page;
+        }
+    }
+}
+
+TEST_F(MainWindowTest, TheRowOfTabsStaysClearOfThePagesFrames) {
+    show();
+    const int firstFrameTop = pixels({0, 480, 0, 0}).top();
+    EXPECT_LE(tabs()->tabBar()->geometry().bottom(), firstFrameTop);
+    for (int page = 0; page < 3; ++page) {
+        const QRect tab = tabs()->tabBar()->tabRect(page);
+        EXPECT_LE(tab.top(), 0);
+        EXPECT_GE(tab.width(), tabs()->tabBar()->fontMetrics().horizontalAdvance(kPages[page]));
+    }
+}
+
+TEST_F(MainWindowTest, StartsWithTheDefaults) {
+    show();
+    EXPECT_EQ(window.windowTitle(), "Quendral");
+    EXPECT_EQ(window.size(), clientPixels(6015, 5970));
+    EXPECT_EQ(window.Tab(), 0);
+    EXPECT_FALSE(window.isOnTop());
+    EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(find<QRadioButton>("optNormal")->isChecked());
+    for (const char* option : {"optVeryFast", "optFast", "optHigh"})
+        EXPECT_FALSE(find<QRadioButton>(option)->isChecked()) << option;
+    for (QCheckBox* box : window.findChildren<QCheckBox*>())
+        EXPECT_EQ(box->checkState(), Qt::Unchecked) << box->objectName().toStdString();
+    auto* rawMode = find<QComboBox>("cmbRaw");
+    EXPECT_FALSE(rawMode->isEditable());
+    EXPECT_EQ(rawMode->count(), 2);
+    EXPECT_EQ(rawMode->itemText(0), "stereo");
+    EXPECT_EQ(rawMode->itemText(1), "mono");
+    EXPECT_EQ(rawMode->currentText(), "stereo");
+    EXPECT_TRUE(rawMode->isHidden());
+    for (const char* box : {"txtOpt", "txtOptLossy", "txtOptUnpack"})
+        EXPECT_TRUE(find(box)->isHidden()) << box;
+    EXPECT_EQ(find<QLineEdit>("txtBitrate")->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+    auto* list = find<QTreeView>("lvMp3");
+    EXPECT_EQ(list->model()->rowCount(), 0);
+    EXPECT_EQ(list->model()->columnCount(), 1);
+    EXPECT_EQ(list->model()->headerData(0, Qt::Horizontal).toString(), "Files");
+}
+
+TEST_F(MainWindowTest, HasASixteenPixelIconOfItsOwn) {
+    const QIcon icon = window.windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.pixmap(16, 16).size(), QSize(16, 16));
+}
+
+TEST_F(MainWindowTest, UsesOneSmallSansSerifFontWithABoldGo) {
+    for (const Expected& expected : kExpected) {
+        const QFont font = find(expected.name)->font();
+        EXPECT_EQ(font.family(), "Liberation Sans") << expected.name;
+        EXPECT_DOUBLE_EQ(font.pointSizeF(), 8.25) << expected.name;
+        EXPECT_EQ(font.bold(), QString(expected.name) == "cmdGo") << expected.name;
+    }
+}
+
+TEST_F(MainWindowTest, EveryCaptionFitsItsControl) {
+    show();
+    for (int page = 0; page < 3; ++page) {
+        tabs()->setTab(page);
+        for (const Expected& expected : kExpected) {
+            QWidget* control = find(expected.name);
+            const QString caption = captionOf(control);
+            if (caption.isEmpty() || qobject_cast<QLineEdit*>(control) || !control->isVisible())
+                continue;
+            const QFontMetrics metrics(control->font());
+            const QRect room = captionRoom(control);
+            EXPECT_GE(room.width(), metrics.horizontalAdvance(caption)) << expected.name;
+            EXPECT_GE(room.height(), metrics.height()) << expected.name;
+        }
+    }
+}
+
+TEST_F(MainWindowTest, TheTabKeyFollowsTheKeyOrder) {
+    std::vector<std::pair<int, QString>> stops;
+    for (const Expected& expected : kExpected) {
+        const QString className = expected.className;
+        if (className != "QGroupBox" && className != "QLabel")
+            stops.emplace_back(expected.keyOrder, expected.name);
+    }
+    std::sort(stops.begin(), stops.end());
+
+    std::vector<QString> chain;
+    QWidget* widget = find("lvMp3");
+    do {
+        QString name = widget->objectName();
+        if (widget == tabs()->tabBar())
+            name = "SSTab1";
+        if (std::any_of(stops.begin(), stops.end(),
+                        [&](const auto& stop) { return stop.second == name; }) &&
+            std::find(chain.begin(), chain.end(), name) == chain.end())
+            chain.push_back(name);
+        widget = widget->nextInFocusChain();
+    } while (widget != find("lvMp3"));
+
+    ASSERT_EQ(chain.size(), stops.size());
+    for (std::size_t index = 0; index < stops.size(); ++index)
+        EXPECT_EQ(chain[index], stops[index].second) << "stop " << index;
+    for (const char* name : {"Frame1", "Label1"})
+        EXPECT_EQ(find(name)->focusPolicy(), Qt::NoFocus) << name;
+}
+
+TEST_F(MainWindowTest, ExtraOptionBoxesAndRawModeFollowTheirCheckBoxes) {
+    show();
+    struct Rule {
+        const char* checkBox;
+        const char* dependent;
+    };
+    const Rule rules[] = {{"chkOpt", "txtOpt"},
+                          {"chkOptLossy", "txtOptLossy"},
+                          {"chkOptUnpack", "txtOptUnpack"},
+                          {"chkRaw", "cmbRaw"}};
+    for (const Rule& rule : rules) {
+        SCOPED_TRACE(rule.checkBox);
+        auto* box = find<QCheckBox>(rule.checkBox);
+        QWidget* dependent = find(rule.dependent);
+        click(box);
+        EXPECT_TRUE(box->isChecked());
+        EXPECT_FALSE(dependent->isHidden());
+        click(box);
+        EXPECT_TRUE(dependent->isHidden());
+
+        box->setChecked(true);
+        EXPECT_FALSE(dependent->isHidden()) << "set from code";
+        box->setCheckState(Qt::PartiallyChecked);
+        EXPECT_TRUE(dependent->isHidden()) << "grayed counts as clear";
+        box->setChecked(false);
+        EXPECT_TRUE(dependent->isHidden());
+    }
+}
+
+TEST_F(MainWindowTest, HidingAnExtraOptionsBoxKeepsItsText) {
+    auto* box = find<QLineEdit>("txtOpt");
+    auto* check = find<QCheckBox>("chkOpt");
+    check->setChecked(true);
+    box->setText("-x3");
+    check->setChecked(false);
+    EXPECT_TRUE(box->isHidden());
+    EXPECT_EQ(box->text(), "-x3");
+    check->setChecked(true);
+    EXPECT_EQ(box->text(), "-x3");
+
+    find<QCheckBox>("chkRaw")->setChecked(true);
+    find<QComboBox>("cmbRaw")->setCurrentText("mono");
+    find<QCheckBox>("chkRaw")->setChecked(false);
+    EXPECT_EQ(find<QComboBox>("cmbRaw")->currentText(), "mono");
+}
+
+TEST_F(MainWindowTest, VerifyOnlyDisablesTheUnpackOutputSettingsWithoutChangingThem) {
+    show();
+    const char* const outputs[] = {"chkYesUnpack", "chkTimeUnpack", "chkDelUnpack",
+                                   "Frame8",       "txtPathUnpack", "Command3"};
+    find<QCheckBox>("chkDelUnpack")->setChecked(true);
+    find<QCheckBox>("chkYesUnpack")->setChecked(true);
+    find<QLineEdit>("txtPathUnpack")->setText("/srv/out");
+    auto* verify = find<QCheckBox>("chkVerify");
+
+    for (const bool fromCode : {false, true}) {
+        SCOPED_TRACE(fromCode ? "set from code" : "clicked");
+        fromCode ? verify->setChecked(true) : click(verify);
+        for (const char* name : outputs)
+            EXPECT_FALSE(find(name)->isEnabled()) << name;
+        EXPECT_TRUE(find("chkOptUnpack")->isEnabled());
+        fromCode ? verify->setChecked(false) : click(verify);
+        for (const char* name : outputs)
+            EXPECT_TRUE(find(name)->isEnabled()) << name;
+    }
+    EXPECT_TRUE(find<QCheckBox>("chkDelUnpack")->isChecked());
+    EXPECT_TRUE(find<QCheckBox>("chkYesUnpack")->isChecked());
+    EXPECT_FALSE(find<QCheckBox>("chkTimeUnpack")->isChecked());
+    EXPECT_EQ(find<QLineEdit>("txtPathUnpack")->text(), "/srv/out");
+}
+
+TEST_F(MainWindowTest, OnTopMovesTheWindowIntoAndOutOfTheTopMostBand) {
+    show();
+    auto* onTop = find<QPushButton>("chkOntop");
+    EXPECT_TRUE(onTop->isCheckable());
+    const QRect place = window.geometry();
+    for (const bool fromCode : {false, true}) {
+        SCOPED_TRACE(fromCode ? "set from code" : "clicked");
+        fromCode ? onTop->setChecked(true) : click(onTop);
+        EXPECT_TRUE(window.isOnTop());
+        EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(window.geometry(), place);
+        fromCode ? onTop->setChecked(false) : click(onTop);
+        EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(window.geometry(), place);
+    }
+}
+
+TEST_F(MainWindowTest, OptionButtonsSelectOneAndCanBeLeftAllClear) {
+    show();
+    click(find("optFast"));
+    EXPECT_TRUE(find<QRadioButton>("optFast")->isChecked());
+    EXPECT_FALSE(find<QRadioButton>("optNormal")->isChecked());
+    click(find("optFast"));
+    EXPECT_TRUE(find<QRadioButton>("optFast")->isChecked()) << "a click never clears";
+
+    setOptionButtonValue(*find<QRadioButton>("optFast"), false);
+    for (QRadioButton* option : window.findChildren<QRadioButton*>())
+        EXPECT_FALSE(option->isChecked()) << option->objectName().toStdString();
+
+    setOptionButtonValue(*find<QRadioButton>("optHigh"), true);
+    setOptionButtonValue(*find<QRadioButton>("optVeryFast"), true);
+    EXPECT_TRUE(find<QRadioButton>("optVeryFast")->isChecked());
+    EXPECT_FALSE(find<QRadioButton>("optHigh")->isChecked());
+}
+
+TEST_F(MainWindowTest, BrowseButtonsFillTheirOutputFolderBoxes) {
+    show();
+    struct Case {
+        const char* button;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"Command1", "txtPath"}, {"Command2", "txtPathLossy"}, {"Command3", "txtPathUnpack"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        QString reply = "/srv/music/out";
+        QString askedTitle;
+        QWidget* askedOwner = nullptr;
+        m_Folder::setFolderDialog([&](QWidget* owner, const QString& title) {
+            askedOwner = owner;
+            askedTitle = title;
+            return reply;
+        });
+        auto* box = find<QLineEdit>(c.box);
+        click(find(c.button));
+        EXPECT_EQ(box->text(), "/srv/music/out");
+        EXPECT_EQ(askedTitle, "Select an output directory");
+        EXPECT_EQ(askedOwner, &window);
+
+        reply.clear();
+        click(find(c.button));
+        EXPECT_EQ(box->text(), "") << "a cancelled dialog empties the box";
+        m_Folder::setFolderDialog({});
+    }
+}
+
+TEST_F(MainWindowTest, AboutShowsTheAboutWindowModally) {
+    show();
+    QString shownType;
+    bool wasModal = false;
+    bool wasOnTop = true;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        shownType = modal->metaObject()->className();
+        wasModal = modal->isModal();
+        wasOnTop = modal->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        modal->close();
+    });
+    click(find("cmdAbout"));
+    EXPECT_EQ(shownType, "frmAbout");
+    EXPECT_TRUE(wasModal);
+    EXPECT_FALSE(wasOnTop);
+
+    find<QPushButton>("chkOntop")->setChecked(true);
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        wasOnTop = modal->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        modal->close();
+    });
+    click(find("cmdAbout"));
+    EXPECT_TRUE(wasOnTop);
+}
+
+namespace {
+
+// Where the layout puts the list, the tab control and the button column for a client size.
+struct Layout {
+    QSize client;
+    QSize list;
+    QPoint tabs;
+    int buttonsLeft;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, ResizeLaysOutTheListButtonsAndTabControl) {
+    show();
+    const Layout layouts[] = {
+        // design size: list 4920 x 2270, buttons at 5040, tab control at 59.5, 2400 (twips)
+        {{401, 398}, {328, 151}, {4, 160}, 336},
+        {{800, 700}, {727, 453}, {203, 462}, 735},
+        {{1000, 401}, {927, 154}, {303, 163}, 935},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.client.width());
+        window.resize(layout.client);
+        QApplication::processEvents();
+        ASSERT_EQ(window.size(), layout.client);
+        EXPECT_EQ(find("lvMp3")->size(), layout.list);
+        EXPECT_EQ(find("lvMp3")->pos(), QPoint(4, 4));
+        EXPECT_EQ(tabs()->pos(), layout.tabs);
+        EXPECT_EQ(tabs()->size(), pixels({0, 0, 5900, 3530}).size());
+        const char* const buttons[] = {"cmdAdd",   "cmdRmv", "cmdClear",
+                                       "cmdAbout", "cmdGo",  "chkOntop"};
+        for (const char* name : buttons)
+            EXPECT_EQ(find(name)->x(), layout.buttonsLeft) << name;
+        EXPECT_EQ(find("cmdAdd")->y(), 4);
+        EXPECT_EQ(find("cmdGo")->y(), 129);
+        auto* list = find<QTreeView>("lvMp3");
+        EXPECT_EQ(list->columnWidth(0), list->viewport()->width());
+    }
+}
+
+TEST_F(MainWindowTest, ResizeSnapsBackToTheMinimumSize) {
+    show();
+    const QSize minimum = clientPixels(6015, 5970);
+    const QSize tries[] = {{200, 150}, {380, 600}, {600, 390}, {400, 397}};
+    for (const QSize& tried : tries) {
+        window.resize(tried);
+        QApplication::processEvents();
+        EXPECT_EQ(window.size(), tried.expandedTo(minimum))
+            << tried.width() << "x" << tried.height();
+        EXPECT_EQ(find("lvMp3")->width() + 4, find("cmdAdd")->x() - 4);
+        EXPECT_EQ(tabs()->y(), window.height() - 238);
+    }
+}
+
+TEST_F(MainWindowTest, NothingIsLaidOutWhileMinimized) {
+    show();
+    window.resize(700, 600);
+    QApplication::processEvents();
+    const QSize list = find("lvMp3")->size();
+    const QPoint tabPlace = tabs()->pos();
+
+    window.setWindowState(Qt::WindowMinimized);
+    QApplication::processEvents();
+    window.resize(300, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(find("lvMp3")->size(), list);
+    EXPECT_EQ(tabs()->pos(), tabPlace);
+    EXPECT_EQ(window.size(), QSize(300, 300)) << "no snapping either";
+
+    window.setWindowState(Qt::WindowNoState);
+    QApplication::processEvents();
+    EXPECT_EQ(window.size(), clientPixels(6015, 5970));
+    EXPECT_EQ(find("lvMp3")->size(), QSize(328, 151));
+}
+
+TEST_F(MainWindowTest, MaximizingGrowsTheListAndKeepsTheTabControlsSize) {
+    show();
+    window.showMaximized();
+    QApplication::processEvents();
+    EXPECT_GT(find("lvMp3")->width(), 328);
+    EXPECT_GT(find("lvMp3")->height(), 151);
+    EXPECT_EQ(tabs()->size(), pixels({0, 0, 5900, 3530}).size());
+    EXPECT_EQ(find("cmdGo")->geometry().right(), window.width() - 5);
+}
+
+TEST_F(MainWindowTest, ReportsItsOuterGeometryInTwips) {
+    show();
+    const QRectF outer = window.outerGeometryTwips();
+    EXPECT_EQ(outer, Twips::fromPixels(window.frameGeometry(), window));
+    window.setOuterGeometryTwips(QRectF(1500, 1200, 9000, 7500));
+    QApplication::processEvents();
+    EXPECT_EQ(window.outerGeometryTwips(), QRectF(1500, 1200, 9000, 7500));
+}
