@@ -1,11 +1,24 @@
-// Makes a picture of each job page of the main window: quendral_screenshots <folder>.
+// Makes a picture of each job page and of the about window: quendral_screenshots <folder>.
 #include "TabControl.h"
+#include "frmAbout.h"
 #include "frmMain.h"
 
 #include <QApplication>
 #include <QDir>
 
 #include <cstdio>
+
+namespace {
+
+bool save(QWidget& window, const QDir& folder, const char* name) {
+    QApplication::processEvents();
+    if (window.grab().save(folder.filePath(name)))
+        return true;
+    std::fprintf(stderr, "cannot write %s\n", name);
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -21,11 +34,10 @@ int main(int argc, char** argv) {
     const char* const pages[] = {"lossless.png", "hybrid.png", "unpack.png"};
     for (int page = 0; page < 3; ++page) {
         tabs->setTab(page);
-        QApplication::processEvents();
-        if (!window.grab().save(folder.filePath(pages[page]))) {
-            std::fprintf(stderr, "cannot write %s\n", pages[page]);
+        if (!save(window, folder, pages[page]))
             return 1;
-        }
     }
-    return 0;
+    frmAbout about(false);
+    about.show();
+    return save(about, folder, "about.png") ? 0 : 1;
 }
