@@ -61,9 +61,10 @@ struct OsVersionInfo {
 // Asks the system for its Windows version; returns 1 on success, as the Windows routine does.
 int queryOsVersion(OsVersionInfo& info);
 
-// Where a program of this name would be run from: the program folder first, then the search
-// path. Nothing when it is in neither.
-std::optional<std::string> findTool(const std::string& toolFile);
+// Where a program of this name would be run from: the given folder (the program folder unless
+// told otherwise) first, then the search path. Nothing when it is in neither.
+std::optional<std::string> findTool(const std::string& toolFile,
+                                    const std::string& firstFolder = programFolder());
 
 // Runs the script in a new console window that stays open until the user dismisses it.
 Status startConsole(const std::string& scriptPath);
