@@ -158,41 +158,52 @@ std::optional<bool> isDirectory(const std::string& path) {
     return S_ISDIR(info.st_mode);
 }
 
-Status replaceFile(const std::string& path, const std::string& bytes, bool executable) {
+namespace {
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+} // namespace
+
+Status replaceFile(const std::string& path, std::initializer_list<std::string_view> pieces,
+                   bool executable) {
     const std::string sibling = path + ".new-" + std::to_string(::getpid());
     const int fd = ::open(sibling.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
         return Status::failure("cannot write " + path + ": " + errnoText(errno));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int error = errno;
-            ::close(fd);
-            ::unlink(sibling.c_str());
-            return Status::failure("cannot write " + path + ": " + errnoText(error));
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    const bool modeSet = !executable || ::fchmod(fd, 0700) == 0;
+    const bool written = std::all_of(pieces.begin(), pieces.end(),
+                                     [fd](std::string_view piece) { return writeAll(fd, piece); });
+    const int writeError = errno;
+    const bool modeSet = written && (!executable || ::fchmod(fd, 0700) == 0);
     if (::close(fd) != 0 || !modeSet || ::rename(sibling.c_str(), path.c_str()) != 0) {
-        const int error = errno;
+        const int error = written ? errno : writeError;
         ::unlink(sibling.c_str());
         return Status::failure("cannot write " + path + ": " + errnoText(error));
     }
     return succeeded();
 }
 
+Status replaceFile(const std::string& path, const std::string& bytes, bool executable) {
+    return replaceFile(path, {std::string_view(bytes)}, executable);
+}
+
 Status appendToFile(const std::string& path, const std::string& bytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0)
         return Status::failure("cannot open " + path + ": " + errnoText(errno));
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    const bool written = writeAll(fd, bytes);
     const int error = errno;
-    if (::close(fd) != 0 || n != static_cast<ssize_t>(bytes.size()))
-        return Status::failure("cannot write " + path + ": " + errnoText(error));
+    if (::close(fd) != 0 || !written)
+        return Status::failure("cannot write " + path + ": " + errnoText(written ? errno : error));
     return succeeded();
 }
 
