@@ -12,7 +12,9 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kWebPrefix = "http://";
 
-bool isLineBreakOrNul(char c) { return c == '\0' || c == '\r' || c == '\n'; }
+bool isLineBreakOrNul(char c) {
+    return c == '\0' || c == '\r' || c == '\n';
+}
 
 std::string_view trimBlanks(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
@@ -31,11 +33,10 @@ bool anyPlainFile(const std::string& pattern) {
 } // namespace
 
 Status WriteTextFile(std::string_view text, const std::string& path, int appendFlag) {
-    std::string bytes(text);
-    bytes += kLineEnd;
     if (appendFlag == kTrue)
-        return platform::appendToFile(path, bytes);
-    return platform::replaceFile(path, bytes);
+        return platform::appendToFile(path, std::string(text) + std::string(kLineEnd));
+    // In two pieces: the job's list file can be large, and joining would copy it.
+    return platform::replaceFile(path, {text, kLineEnd});
 }
 
 std::string GetTempDir(std::string* whyEmpty) {

@@ -25,4 +25,6 @@ private:
 
 // Success without a value.
 using Status = Result<std::monostate>;
-inline Status succeeded() { return Status::success({}); }
+inline Status succeeded() {
+    return Status::success({});
+}

@@ -4,8 +4,10 @@
 #include "Result.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -44,6 +46,9 @@ std::optional<bool> isDirectory(const std::string& path);
 
 // Replaces the file's whole content in one step, so no reader ever sees half of it.
 Status replaceFile(const std::string& path, const std::string& bytes, bool executable = false);
+// The same, with the content given in pieces, so large texts need not be joined first.
+Status replaceFile(const std::string& path, std::initializer_list<std::string_view> pieces,
+                   bool executable = false);
 // Adds bytes at the end of the file, creating it when missing.
 Status appendToFile(const std::string& path, const std::string& bytes);
 // Removes the file; false when it could not be removed.
@@ -61,9 +66,10 @@ struct OsVersionInfo {
 // Asks the system for its Windows version; returns 1 on success, as the Windows routine does.
 int queryOsVersion(OsVersionInfo& info);
 
-// Where a program of this name would be run from: the program folder first, then the search
-// path. Nothing when it is in neither.
-std::optional<std::string> findTool(const std::string& toolFile);
+// Where a program of this name would be run from: the given folder (the program folder unless
+// told otherwise) first, then the search path. Nothing when it is in neither.
+std::optional<std::string> findTool(const std::string& toolFile,
+                                    const std::string& firstFolder = programFolder());
 
 // Runs the script in a new console window that stays open until the user dismisses it.
 Status startConsole(const std::string& scriptPath);

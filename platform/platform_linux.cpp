@@ -21,11 +21,15 @@ const char kSeparator = '/';
 const char* const kExecutableSuffix = "";
 const ScriptKind kScriptKind = ScriptKind::Shell;
 
-bool isSeparator(char c) { return c == '/'; }
+bool isSeparator(char c) {
+    return c == '/';
+}
 
 namespace {
 
-std::string errnoText(int error) { return std::strerror(error); }
+std::string errnoText(int error) {
+    return std::strerror(error);
+}
 
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
@@ -57,13 +61,22 @@ bool usableFolder(const std::string& path) {
            S_ISDIR(info.st_mode) && ::access(path.c_str(), W_OK | X_OK) == 0;
 }
 
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+bool isExecutableFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           ::access(path.c_str(), X_OK) == 0;
+}
+
+char lowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // The Windows wildcard rules: "*" any run, "?" one character, ASCII letters without case.
 bool wildcardMatch(std::string_view pattern, std::string_view name) {
     std::size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || lowerAscii(pattern[p]) == lowerAscii(name[n]))) {
+        if (p < pattern.size() &&
+            (pattern[p] == '?' || lowerAscii(pattern[p]) == lowerAscii(name[n]))) {
             ++p;
             ++n;
         } else if (p < pattern.size() && pattern[p] == '*') {
@@ -129,7 +142,8 @@ std::vector<FoundEntry> findFiles(const std::string& pattern) {
             item.directory = true;
         } else if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
             struct stat info {};
-            item.directory = ::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+            item.directory =
+                ::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
         }
         found.push_back(std::move(item));
     }
@@ -144,54 +158,67 @@ std::optional<bool> isDirectory(const std::string& path) {
     return S_ISDIR(info.st_mode);
 }
 
-Status replaceFile(const std::string& path, const std::string& bytes, bool executable) {
+namespace {
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+} // namespace
+
+Status replaceFile(const std::string& path, std::initializer_list<std::string_view> pieces,
+                   bool executable) {
     const std::string sibling = path + ".new-" + std::to_string(::getpid());
     const int fd = ::open(sibling.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
-        return Status::failure("cannot create " + sibling + ": " + errnoText(errno));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int error = errno;
-            ::close(fd);
-            ::unlink(sibling.c_str());
-            return Status::failure("cannot write " + path + ": " + errnoText(error));
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    const bool modeSet = !executable || ::fchmod(fd, 0700) == 0;
+        return Status::failure("cannot write " + path + ": " + errnoText(errno));
+    const bool written = std::all_of(pieces.begin(), pieces.end(),
+                                     [fd](std::string_view piece) { return writeAll(fd, piece); });
+    const int writeError = errno;
+    const bool modeSet = written && (!executable || ::fchmod(fd, 0700) == 0);
     if (::close(fd) != 0 || !modeSet || ::rename(sibling.c_str(), path.c_str()) != 0) {
-        const int error = errno;
+        const int error = written ? errno : writeError;
         ::unlink(sibling.c_str());
         return Status::failure("cannot write " + path + ": " + errnoText(error));
     }
     return succeeded();
 }
 
+Status replaceFile(const std::string& path, const std::string& bytes, bool executable) {
+    return replaceFile(path, {std::string_view(bytes)}, executable);
+}
+
 Status appendToFile(const std::string& path, const std::string& bytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0)
         return Status::failure("cannot open " + path + ": " + errnoText(errno));
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    const bool written = writeAll(fd, bytes);
     const int error = errno;
-    if (::close(fd) != 0 || n != static_cast<ssize_t>(bytes.size()))
-        return Status::failure("cannot write " + path + ": " + errnoText(error));
+    if (::close(fd) != 0 || !written)
+        return Status::failure("cannot write " + path + ": " + errnoText(written ? errno : error));
     return succeeded();
 }
 
-bool deleteFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool deleteFile(const std::string& path) {
+    return ::unlink(path.c_str()) == 0;
+}
 
 int queryOsVersion(OsVersionInfo&) {
     // There is no Windows version to report here.
     return 0;
 }
 
-std::optional<std::string> findTool(const std::string& toolFile) {
-    const std::string local = programFolder() + "/" + toolFile;
-    if (::access(local.c_str(), X_OK) == 0)
+std::optional<std::string> findTool(const std::string& toolFile, const std::string& firstFolder) {
+    const std::string local = firstFolder + "/" + toolFile;
+    if (isExecutableFile(local))
         return local;
     const std::string path = environment("PATH");
     std::size_t start = 0;
@@ -199,9 +226,7 @@ std::optional<std::string> findTool(const std::string& toolFile) {
         const std::size_t end = std::min(path.find(':', start), path.size());
         const std::string dir = end > start ? path.substr(start, end - start) : ".";
         const std::string candidate = dir + "/" + toolFile;
-        struct stat info {};
-        if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-            ::access(candidate.c_str(), X_OK) == 0)
+        if (isExecutableFile(candidate))
             return candidate;
         start = end + 1;
     }
@@ -216,11 +241,20 @@ struct Terminal {
     const char* executeFlag;
 };
 constexpr Terminal kKnownTerminals[] = {
-    {"x-terminal-emulator", "-e"}, {"gnome-terminal", "--"},  {"konsole", "-e"},
-    {"xfce4-terminal", "-x"},      {"mate-terminal", "-x"},   {"lxterminal", "-e"},
-    {"tilix", "-e"},               {"terminator", "-x"},      {"qterminal", "-e"},
-    {"alacritty", "-e"},           {"kitty", "--"},           {"foot", "--"},
-    {"xterm", "-e"},               {"urxvt", "-e"},
+    {"x-terminal-emulator", "-e"},
+    {"gnome-terminal", "--"},
+    {"konsole", "-e"},
+    {"xfce4-terminal", "-x"},
+    {"mate-terminal", "-x"},
+    {"lxterminal", "-e"},
+    {"tilix", "-e"},
+    {"terminator", "-x"},
+    {"qterminal", "-e"},
+    {"alacritty", "-e"},
+    {"kitty", "--"},
+    {"foot", "--"},
+    {"xterm", "-e"},
+    {"urxvt", "-e"},
 };
 
 const char* executeFlagFor(const std::string& program) {
@@ -231,36 +265,42 @@ const char* executeFlagFor(const std::string& program) {
     return "-e";
 }
 
-// Starts the process detached from Quendral, so it is neither waited for nor left a zombie.
+// Starts the process detached from Quendral, so it is neither waited for nor left a zombie:
+// a short-lived middle process starts it in a session of its own and reports how that went.
 Status spawnDetached(const std::vector<std::string>& argv) {
+    // Prepared before the fork: a child of a threaded program should not allocate.
+    std::vector<char*> args;
+    for (const auto& arg : argv)
+        args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
-        return Status::failure("cannot start the console: " + errnoText(errno));
+        return Status::failure("cannot start " + argv[0] + ": " + errnoText(errno));
     const pid_t middle = ::fork();
     if (middle < 0) {
+        const int error = errno;
         ::close(pipeFds[0]);
         ::close(pipeFds[1]);
-        return Status::failure("cannot start the console: " + errnoText(errno));
+        return Status::failure("cannot start " + argv[0] + ": " + errnoText(error));
     }
     if (middle == 0) {
         ::setsid();
-        std::vector<char*> args;
-        for (const auto& arg : argv)
-            args.push_back(const_cast<char*>(arg.c_str()));
-        args.push_back(nullptr);
         pid_t child = 0;
-        int error = ::posix_spawnp(&child, args[0], nullptr, nullptr, args.data(), environ);
+        const int error = ::posix_spawnp(&child, args[0], nullptr, nullptr, args.data(), environ);
         (void)!::write(pipeFds[1], &error, sizeof error);
         ::_exit(0);
     }
     ::close(pipeFds[1]);
     int error = 0;
-    const ssize_t got = ::read(pipeFds[0], &error, sizeof error);
+    ssize_t got = 0;
+    do {
+        got = ::read(pipeFds[0], &error, sizeof error);
+    } while (got < 0 && errno == EINTR);
     ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(middle, &status, 0);
+    while (::waitpid(middle, nullptr, 0) < 0 && errno == EINTR) {
+    }
     if (got != sizeof error)
-        return Status::failure("cannot start the console");
+        return Status::failure("cannot start " + argv[0]);
     if (error != 0)
         return Status::failure("cannot start " + argv[0] + ": " + errnoText(error));
     return succeeded();
@@ -278,7 +318,7 @@ Status startConsole(const std::string& scriptPath) {
         const auto found = candidate.find('/') == std::string::npos
                                ? findTool(candidate)
                                : std::optional<std::string>(candidate);
-        if (!found || ::access(found->c_str(), X_OK) != 0)
+        if (!found || !isExecutableFile(*found))
             continue;
         // The window stays open after the job, so its output can be read.
         return spawnDetached({*found, executeFlagFor(candidate), "sh", "-c",

@@ -1,8 +1,219 @@
 // Tests of the shared text, path and file helpers.
 #include "m_Main.h"
 
+#include "ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
-TEST(CleanString, RunsEachStepOnce) {
-    EXPECT_EQ(m_Main::CleanString(" \r \nx"), "\nx");
+#include <sys/stat.h>
+
+namespace {
+
+TEST(WriteTextFile, OverwritesUnlessTheFlagIsExactlyTrue) {
+    struct Row {
+        const char* name;
+        int flag;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"true appends", -1, "old\r\nnew\r\n"},
+        {"zero overwrites", 0, "new\r\n"},
+        {"one overwrites", 1, "new\r\n"},
+        {"minus two overwrites", -2, "new\r\n"},
+    };
+    for (const auto& row : rows) {
+        ScratchFolder folder;
+        const std::string file = folder.write("a.txt", "old\r\n");
+        ASSERT_TRUE(m_Main::WriteTextFile("new", file, row.flag)) << row.name;
+        EXPECT_EQ(readFile(file), row.expected) << row.name;
+    }
 }
+
+TEST(WriteTextFile, CreatesMissingFilesInBothModesAndReportsFailure) {
+    ScratchFolder folder;
+    ASSERT_TRUE(m_Main::WriteTextFile("x", folder / "new.txt", 0));
+    ASSERT_TRUE(m_Main::WriteTextFile("", folder / "appended.txt", m_Main::kTrue));
+    EXPECT_EQ(readFile(folder / "new.txt"), "x\r\n");
+    EXPECT_EQ(readFile(folder / "appended.txt"), "\r\n");
+
+    const Status failed = m_Main::WriteTextFile("x", folder / "missing/a.txt", 0);
+    ASSERT_FALSE(failed);
+    EXPECT_NE(failed.reason().find(folder / "missing/a.txt"), std::string::npos);
+}
+
+TEST(GetTempDir, GivesAPrivateFolderEndingInTheSeparator) {
+    ScratchFolder runtime;
+    ::chmod(runtime.path().c_str(), 0700);
+    ScopedEnvironment xdg("XDG_RUNTIME_DIR", runtime.path());
+    EXPECT_EQ(m_Main::GetTempDir(), runtime / "quendral/");
+    struct stat info {};
+    ASSERT_EQ(::stat((runtime / "quendral").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+TEST(GetTempDir, FallsBackToTmpdirWhenThereIsNoRuntimeFolder) {
+    ScratchFolder tmp;
+    ScopedEnvironment xdg("XDG_RUNTIME_DIR", "");
+    ScopedEnvironment tmpdir("TMPDIR", tmp.path() + "/");
+    EXPECT_EQ(m_Main::GetTempDir(), tmp / ("quendral-" + std::to_string(::geteuid()) + "/"));
+}
+
+TEST(GetTempDir, RefusesFoldersOthersCouldTamperWith) {
+    struct Row {
+        const char* name;
+        void (*prepare)(const ScratchFolder& runtime);
+        const char* reasonPart;
+    };
+    const Row rows[] = {
+        {"open to others",
+         [](const ScratchFolder& runtime) {
+             ::mkdir((runtime / "quendral").c_str(), 0777);
+             ::chmod((runtime / "quendral").c_str(), 0777);
+         },
+         "open to other users"},
+        {"symbolic link",
+         [](const ScratchFolder& runtime) {
+             runtime.makeFolder("elsewhere");
+             std::filesystem::create_directory_symlink(runtime / "elsewhere", runtime / "quendral");
+         },
+         "symbolic link"},
+        {"plain file", [](const ScratchFolder& runtime) { runtime.write("quendral", "x"); },
+         "not a folder"},
+    };
+    for (const auto& row : rows) {
+        ScratchFolder runtime;
+        row.prepare(runtime);
+        ScopedEnvironment xdg("XDG_RUNTIME_DIR", runtime.path());
+        std::string why;
+        EXPECT_EQ(m_Main::GetTempDir(&why), "") << row.name;
+        EXPECT_NE(why.find(row.reasonPart), std::string::npos) << row.name << ": " << why;
+    }
+}
+
+TEST(FileExists, TellsAnAbsentArgumentFromAnEmptyOne) {
+    ScratchFolder folder;
+    folder.write("a.wav");
+    // An empty file is False without a search, even when the folder would have entries.
+    EXPECT_FALSE(m_Main::FileExists(std::string(), folder.path()));
+    EXPECT_FALSE(m_Main::FileExists(std::string()));
+    // With the file absent, an empty folder is False; an absent folder makes it a file search.
+    EXPECT_FALSE(m_Main::FileExists(std::nullopt, std::string()));
+    EXPECT_TRUE(m_Main::FileExists(folder / "a.wav", std::nullopt));
+    EXPECT_FALSE(m_Main::FileExists(std::nullopt, std::nullopt));
+}
+
+TEST(FileExists, FileFormsFindOnlyPlainVisibleFiles) {
+    ScratchFolder folder;
+    folder.write("song.wav");
+    folder.write(".hidden.wav");
+    folder.makeFolder("album.wav");
+    folder.write("only/.secret.wv");
+    folder.makeFolder("only/disc.wv");
+    struct Row {
+        std::string file;
+        bool expected;
+    };
+    const Row rows[] = {
+        {folder / "song.wav", true},     {folder / "SONG.WAV", true},
+        {folder / "*.wav", true},        {folder / "s?ng.wav", true},
+        {folder / ".hidden.wav", false}, {folder / "album.wav", false},
+        {folder / "only/*.wv", false},   {folder / "only/*", false},
+        {folder / "missing.wav", false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(m_Main::FileExists(row.file), row.expected) << row.file;
+}
+
+TEST(FileExists, FolderFormsAddTheSeparatorAndSearchInside) {
+    ScratchFolder folder;
+    folder.write("music/a.wav");
+    folder.write("music/.b.wav");
+    folder.makeFolder("empty");
+    struct Row {
+        std::optional<std::string> file;
+        std::string folder;
+        bool expected;
+    };
+    const Row rows[] = {
+        {std::nullopt, folder / "music", true},
+        {std::nullopt, folder / "music/", true},
+        // A folder always lists itself and its parent, as a Windows search does.
+        {std::nullopt, folder / "empty", true},
+        {std::nullopt, folder / "missing", false},
+        {"a.wav", folder / "music", true},
+        {"a.wav", folder / "music/", true},
+        {"*.WAV", folder / "music", true},
+        {".b.wav", folder / "music", false},
+        {"a.wav", folder / "empty", false},
+        {"music", folder.path(), false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(m_Main::FileExists(row.file, row.folder), row.expected)
+            << row.file.value_or("(absent)") << " in " << row.folder;
+}
+
+TEST(CleanString, RunsEachOfItsFourStepsOnce) {
+    struct Row {
+        std::string text;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {" x ", "x"},
+        {std::string("\r\nx\r\n\0", 6), "x"},
+        {" \r \nx", "\nx"},
+        {"x\n \r ", "x\n"},
+        {std::string("\0 x", 3), "x"},
+        {"\tx\t", "\tx\t"},
+        {"  a  b  ", "a  b"},
+        {"   ", ""},
+        {"", ""},
+        {std::string("\r\n\0", 3), ""},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(m_Main::CleanString(row.text), row.expected) << testing::PrintToString(row.text);
+}
+
+TEST(AddBackslash, EndsThePathInOneSeparator) {
+    EXPECT_EQ(m_Main::AddBackslash(""), "/");
+    EXPECT_EQ(m_Main::AddBackslash("/music"), "/music/");
+    EXPECT_EQ(m_Main::AddBackslash("/music/"), "/music/");
+}
+
+TEST(SplitPath, SelectsTheFolderNameBaseAndExtension) {
+    struct Row {
+        std::string path;
+        std::string folder, name, base, extension, dotExtension;
+    };
+    const Row rows[] = {
+        {"/Music/a.b.wav", "/Music/", "a.b.wav", "a.b", "wav", ".wav"},
+        {"/Music/track", "/Music/", "track", "track", "", "."},
+        {"song.wav", "", "song.wav", "song", "wav", ".wav"},
+        {"/Music/", "/Music/", "", "", "", "."},
+        {"/Music/.hidden", "/Music/", ".hidden", "", "hidden", ".hidden"},
+        {"http://h/d/x.wv", "http://h/d/", "x.wv", "x", "wv", ".wv"},
+        {"http://h", "http://h/", "", "", "", "."},
+        {"http://", "http://", "", "", "", "."},
+        {"ftp://h/x.wv", "ftp://h/", "x.wv", "x", "wv", ".wv"},
+        {"/a/HTTP://b/c.wv", "/a/HTTP://b/", "c.wv", "c", "wv", ".wv"},
+        {"/web/http://b", "/web/http://", "b", "b", "", "."},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(m_Main::GetFolderPart(row.path), row.folder) << row.path;
+        EXPECT_EQ(m_Main::SplitPath(row.path, 1), row.name) << row.path;
+        EXPECT_EQ(m_Main::SplitPath(row.path, 2), row.base) << row.path;
+        EXPECT_EQ(m_Main::SplitPath(row.path, 3), row.extension) << row.path;
+        EXPECT_EQ(m_Main::SplitPath(row.path, 4), row.dotExtension) << row.path;
+        EXPECT_EQ(m_Main::SplitPath(row.path, 0), "") << row.path;
+        EXPECT_EQ(m_Main::SplitPath(row.path, 5), "") << row.path;
+    }
+}
+
+TEST(GetFolderPart, WebPrefixDecidesTheClosingSeparator) {
+    // "http://" followed by a name without separators becomes the whole path and a "/".
+    EXPECT_EQ(m_Main::GetFolderPart("http://host"), "http://host/");
+    // The exact test is case-sensitive: a capitalised prefix is an ordinary folder.
+    EXPECT_EQ(m_Main::GetFolderPart("HTTP://host"), "HTTP://");
+    EXPECT_EQ(m_Main::GetFolderPart("no separator"), "");
+}
+
+} // namespace

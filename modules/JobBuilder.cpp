@@ -1,0 +1,275 @@
+// What "Go" does: turns the file list and the active tab's settings into the job files and starts
+// the job.
+#include "JobBuilder.h"
+
+#include "OSversion.h"
+#include "m_Main.h"
+
+namespace JobBuilder {
+
+namespace {
+
+using platform::ScriptKind;
+
+constexpr const char* kListFile = "filelist.tmp";
+constexpr const char* kOutdirFile = "outdir.tmp";
+constexpr const char* kCrLf = "\r\n";
+
+// The two boxes of a tab that are cleaned and written back.
+struct Boxes {
+    std::string& outputFolder;
+    std::string& extraOptions;
+};
+Boxes boxesOf(LosslessTab& tab) {
+    return {tab.txtPath, tab.txtOpt};
+}
+Boxes boxesOf(HybridTab& tab) {
+    return {tab.txtPathLossy, tab.txtOptLossy};
+}
+Boxes boxesOf(UnpackTab& tab) {
+    return {tab.txtPathUnpack, tab.txtOptUnpack};
+}
+
+const char* toolName(const LosslessTab&) {
+    return "wavpack";
+}
+const char* toolName(const HybridTab&) {
+    return "wavpack";
+}
+const char* toolName(const UnpackTab&) {
+    return "wvunpack";
+}
+
+std::string toolNameOf(const ActiveTab& tab) {
+    return std::visit([](const auto& t) { return std::string(toolName(t)); }, tab);
+}
+
+std::string toolFile(const std::string& name, ScriptKind kind) {
+    return kind == ScriptKind::Batch ? name + ".exe" : name;
+}
+
+// Every switch ends in one blank; extra options follow the switches when ticked and not empty.
+void appendIf(std::string& switches, bool condition, std::string_view text) {
+    if (condition)
+        (switches += text) += ' ';
+}
+
+std::string switchString(const LosslessTab& tab) {
+    std::string switches;
+    appendIf(switches, tab.optVeryFast, "-ff");
+    appendIf(switches, tab.optFast, "-f");
+    appendIf(switches, tab.optHigh, "-h");
+    appendIf(switches, tab.chkDel, "-d");
+    appendIf(switches, tab.chkSelf, "-e");
+    appendIf(switches, tab.chkTime, "-t");
+    appendIf(switches, tab.chkYes, "-y");
+    appendIf(switches, tab.chkRaw && tab.cmbRaw == "mono", "-r1");
+    appendIf(switches, tab.chkRaw && tab.cmbRaw == "stereo", "-r2");
+    appendIf(switches, tab.chkOpt && !tab.txtOpt.empty(), tab.txtOpt);
+    return switches;
+}
+
+std::string switchString(const HybridTab& tab) {
+    std::string switches;
+    appendIf(switches, true, "-b" + tab.txtBitrate);
+    appendIf(switches, tab.chkHigh, "-h");
+    appendIf(switches, tab.chkCorrection, "-c");
+    appendIf(switches, tab.chkSelfLossy, "-e");
+    appendIf(switches, tab.chkDelLossy, "-d");
+    appendIf(switches, tab.chkTimeLossy, "-t");
+    appendIf(switches, tab.chkYesLossy, "-y");
+    appendIf(switches, tab.chkOptLossy && !tab.txtOptLossy.empty(), tab.txtOptLossy);
+    return switches;
+}
+
+std::string switchString(const UnpackTab& tab) {
+    std::string switches;
+    appendIf(switches, tab.chkVerify, "-v");
+    appendIf(switches, !tab.chkVerify && tab.chkDelUnpack, "-d");
+    appendIf(switches, !tab.chkVerify && tab.chkTimeUnpack, "-t");
+    appendIf(switches, !tab.chkVerify && tab.chkYesUnpack, "-y");
+    appendIf(switches, tab.chkOptUnpack && !tab.txtOptUnpack.empty(), tab.txtOptUnpack);
+    return switches;
+}
+
+bool outputFolderUsed(const LosslessTab& tab) {
+    return !tab.txtPath.empty();
+}
+bool outputFolderUsed(const HybridTab& tab) {
+    return !tab.txtPathLossy.empty();
+}
+bool outputFolderUsed(const UnpackTab& tab) {
+    return !tab.txtPathUnpack.empty() && !tab.chkVerify;
+}
+
+bool bitrateMissing(const ActiveTab& tab) {
+    const auto* hybrid = std::get_if<HybridTab>(&tab);
+    return hybrid && hybrid->txtBitrate.empty();
+}
+
+std::string listText(std::span<const ListEntry> entries) {
+    std::size_t size = 0;
+    for (const auto& entry : entries)
+        size += entry.Tag.size() + entry.Text.size() + 2;
+    std::string text;
+    text.reserve(size);
+    for (const auto& entry : entries)
+        ((text += entry.Tag) += entry.Text) += kCrLf;
+    return text;
+}
+
+// The command interpreter splits an unquoted argument at blanks, so only then is it quoted.
+std::string batchArgument(const std::string& argument) {
+    return argument.find(' ') == std::string::npos ? argument : '"' + argument + '"';
+}
+
+std::string jobLine(const JobContext& context, const std::string& switches, bool withOutdir) {
+    const std::string listArgument = "@" + context.temporaryFolder + kListFile;
+    const std::string outdirArgument = "@" + context.temporaryFolder + kOutdirFile;
+    std::string line = *context.toolCommand + " " + switches;
+    if (context.scriptKind == ScriptKind::Batch) {
+        line += batchArgument(listArgument);
+        if (withOutdir)
+            line += " " + batchArgument(outdirArgument);
+    } else {
+        line += shellQuote(listArgument);
+        if (withOutdir)
+            line += " -o " + shellQuote(outdirArgument);
+    }
+    return line;
+}
+
+std::string batchScript(const JobContext& context, const std::string& line) {
+    const std::string& folder = context.programFolder;
+    std::string script = "@echo off";
+    script += kCrLf + folder.substr(0, 2) + kCrLf;
+    script += "cd \"" + folder + "\"" + kCrLf;
+    script += line + kCrLf + "echo." + kCrLf;
+    if (context.pause)
+        script += "pause";
+    return script;
+}
+
+std::string shellScript(const JobContext& context, const std::string& line) {
+    return "#!/bin/sh\ncd " + shellQuote(context.programFolder) + "\n" + line + "\necho\n";
+}
+
+// Where the script finds the tool, or nothing when it is not there.
+std::optional<std::string> locateTool(const JobEnvironment& environment, const std::string& name) {
+    const std::string file = toolFile(name, environment.scriptKind);
+    if (environment.scriptKind == ScriptKind::Batch) {
+        if (!m_Main::FileExists(environment.programFolder + "\\" + file))
+            return std::nullopt;
+        return name;
+    }
+    const auto found = platform::findTool(file, environment.programFolder);
+    if (!found)
+        return std::nullopt;
+    // The script runs in the program folder; a tool found elsewhere comes from the search path.
+    return *found == environment.programFolder + "/" + file ? "./" + file : file;
+}
+
+std::string writeFailed(const Status& status) {
+    return "The job files could not be written: " + status.reason() + ".";
+}
+
+} // namespace
+
+std::string shellQuote(std::string_view text) {
+    std::string quoted = "'";
+    for (const char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+JobPlan planJob(std::span<const ListEntry> entries, const ActiveTab& tab,
+                const JobContext& context) {
+    JobPlan plan;
+    plan.listText = listText(entries);
+    plan.scriptName = context.scriptKind == ScriptKind::Batch ? "go.bat" : "go.sh";
+    if (!context.toolCommand) {
+        plan.stopMessage = toolFile(toolNameOf(tab), context.scriptKind) + " not found!";
+        return plan;
+    }
+    ActiveTab cleanedTab = tab;
+    plan.cleaned = std::visit(
+        [](auto& t) {
+            const Boxes boxes = boxesOf(t);
+            boxes.outputFolder = m_Main::CleanString(boxes.outputFolder);
+            boxes.extraOptions = m_Main::CleanString(boxes.extraOptions);
+            return CleanedBoxes{boxes.outputFolder, boxes.extraOptions};
+        },
+        cleanedTab);
+    if (bitrateMissing(cleanedTab)) {
+        plan.stopMessage = kEnterBitrate;
+        return plan;
+    }
+    const std::string switches =
+        std::visit([](const auto& t) { return switchString(t); }, cleanedTab);
+    if (std::visit([](const auto& t) { return outputFolderUsed(t); }, cleanedTab))
+        plan.outdirText = plan.cleaned->outputFolder;
+    const std::string line = jobLine(context, switches, plan.outdirText.has_value());
+    plan.scriptText = context.scriptKind == ScriptKind::Batch ? batchScript(context, line)
+                                                              : shellScript(context, line);
+    return plan;
+}
+
+JobEnvironment systemEnvironment(std::function<void(const std::string& text)> showMessage) {
+    JobEnvironment environment;
+    environment.programFolder = platform::programFolder();
+    environment.temporaryFolder = m_Main::GetTempDir(&environment.whyNoTemporaryFolder);
+    environment.scriptKind = platform::kScriptKind;
+    environment.isWin2000 = OSversion::IsWin2000();
+    environment.isWinXP = OSversion::IsWinXP();
+    environment.isWinNT4 = OSversion::IsWinNT4();
+    environment.showMessage = std::move(showMessage);
+    environment.startScript = [](const std::string& path) { return platform::startConsole(path); };
+    return environment;
+}
+
+JobOutcome runJob(std::span<const ListEntry> entries, const ActiveTab& tab,
+                  const JobEnvironment& environment) {
+    const auto stop = [&environment](const std::string& message, JobOutcome outcome = {}) {
+        environment.showMessage(message);
+        return outcome;
+    };
+    if (entries.empty())
+        return stop(kNothingToDo);
+    const std::string& folder = environment.temporaryFolder;
+    if (folder.empty())
+        return stop("No temporary folder for the job files: " + environment.whyNoTemporaryFolder +
+                    ".");
+
+    JobContext context;
+    context.programFolder = environment.programFolder;
+    context.temporaryFolder = folder;
+    context.scriptKind = environment.scriptKind;
+    context.toolCommand = locateTool(environment, toolNameOf(tab));
+    context.pause = environment.isWin2000 || environment.isWinXP || environment.isWinNT4;
+    const JobPlan plan = planJob(entries, tab, context);
+
+    if (const Status written = m_Main::WriteTextFile(plan.listText, folder + kListFile, 0);
+        !written)
+        return stop(writeFailed(written));
+    JobOutcome outcome{plan.cleaned, false};
+    if (plan.stopMessage)
+        return stop(*plan.stopMessage, outcome);
+    if (plan.outdirText) {
+        if (const Status written = m_Main::WriteTextFile(*plan.outdirText, folder + kOutdirFile, 0);
+            !written)
+            return stop(writeFailed(written), outcome);
+    }
+    const std::string scriptPath = folder + plan.scriptName;
+    // The shell script keeps LF line ends and must be executable; the batch file is plain text.
+    const Status scriptWritten = environment.scriptKind == ScriptKind::Batch
+                                     ? m_Main::WriteTextFile(plan.scriptText, scriptPath, 0)
+                                     : platform::replaceFile(scriptPath, plan.scriptText, true);
+    if (!scriptWritten)
+        return stop(writeFailed(scriptWritten), outcome);
+    if (const Status started = environment.startScript(scriptPath); !started)
+        return stop("The job could not be started: " + started.reason() + ".", outcome);
+    outcome.started = true;
+    return outcome;
+}
+
+} // namespace JobBuilder

@@ -1,0 +1,124 @@
+// What "Go" does: turns the file list and the active tab's settings into the job files and starts
+// the job.
+#pragma once
+
+#include "ListEntry.h"
+#include "Result.h"
+#include "platform.h"
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+
+namespace JobBuilder {
+
+// The controls of the "Lossless" tab.
+struct LosslessTab {
+    bool optVeryFast = false;
+    bool optFast = false;
+    bool optHigh = false;
+    bool optNormal = true;
+    bool chkDel = false;
+    bool chkSelf = false;
+    bool chkTime = false;
+    bool chkYes = false;
+    bool chkRaw = false;
+    std::string cmbRaw = "stereo";
+    bool chkOpt = false;
+    std::string txtOpt;
+    std::string txtPath;
+};
+
+// The controls of the "Hybrid" tab.
+struct HybridTab {
+    std::string txtBitrate;
+    bool chkHigh = false;
+    bool chkCorrection = false;
+    bool chkSelfLossy = false;
+    bool chkDelLossy = false;
+    bool chkTimeLossy = false;
+    bool chkYesLossy = false;
+    bool chkOptLossy = false;
+    std::string txtOptLossy;
+    std::string txtPathLossy;
+};
+
+// The controls of the "Unpack" tab.
+struct UnpackTab {
+    bool chkVerify = false;
+    bool chkDelUnpack = false;
+    bool chkTimeUnpack = false;
+    bool chkYesUnpack = false;
+    bool chkOptUnpack = false;
+    std::string txtOptUnpack;
+    std::string txtPathUnpack;
+};
+
+// The active page of SSTab1 with the values of its controls; index() is SSTab1's Tab.
+using ActiveTab = std::variant<LosslessTab, HybridTab, UnpackTab>;
+
+// The cleaned texts of the active tab's output-folder and extra-options boxes.
+struct CleanedBoxes {
+    std::string outputFolder;
+    std::string extraOptions;
+    bool operator==(const CleanedBoxes&) const = default;
+};
+
+// The messages a run can end with.
+inline constexpr const char* kNothingToDo = "Nothing to do!";
+inline constexpr const char* kEnterBitrate = "Please enter the bitrate.";
+
+// Everything one run needs beyond the controls, and the seams through which it acts.
+struct JobEnvironment {
+    std::string programFolder;        // without a trailing separator
+    std::string temporaryFolder;      // ending in its separator; empty when there is none
+    std::string whyNoTemporaryFolder; // the reason, when it is empty
+    platform::ScriptKind scriptKind = platform::kScriptKind;
+    bool isWin2000 = false;
+    bool isWinXP = false;
+    bool isWinNT4 = false;
+    std::function<void(const std::string& text)> showMessage;
+    std::function<Status(const std::string& scriptPath)> startScript;
+};
+
+// The running program's environment: its folders, the system's answers and the console start.
+// The message box is the window's to supply.
+JobEnvironment systemEnvironment(std::function<void(const std::string& text)> showMessage);
+
+// How one run ended, for the window to act on.
+struct JobOutcome {
+    std::optional<CleanedBoxes> cleaned; // written back into the active tab's boxes when set
+    bool started = false;                // the focus moves to the list only then
+};
+
+// One press of "Go".
+JobOutcome runJob(std::span<const ListEntry> entries, const ActiveTab& tab,
+                  const JobEnvironment& environment);
+
+// What a run writes, worked out without touching any file.
+struct JobContext {
+    std::string programFolder;
+    std::string temporaryFolder;
+    platform::ScriptKind scriptKind = platform::ScriptKind::Batch;
+    std::optional<std::string> toolCommand; // how the script names the tool; nothing when missing
+    bool pause = false;                     // the batch script waits for a key at its end
+};
+struct JobPlan {
+    std::string listText; // "filelist.tmp", before the writer's CR LF
+    std::optional<std::string>
+        stopMessage; // shown once "filelist.tmp" is written; then the run ends
+    std::optional<CleanedBoxes> cleaned;
+    std::optional<std::string> outdirText; // "outdir.tmp" when the output folder is used
+    std::string scriptName;                // "go.bat" or "go.sh"
+    // The batch file before the writer's CR LF, or the whole shell script.
+    std::string scriptText;
+};
+JobPlan planJob(std::span<const ListEntry> entries, const ActiveTab& tab,
+                const JobContext& context);
+
+// The text in single quotes, so the shell takes it as one word exactly as it stands.
+std::string shellQuote(std::string_view text);
+
+} // namespace JobBuilder

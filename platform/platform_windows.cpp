@@ -1,0 +1,185 @@
+// The operating-system services on Windows: the Windows routines themselves.
+#include "platform.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+namespace platform {
+
+const char kSeparator = '\\';
+const char* const kExecutableSuffix = ".exe";
+const ScriptKind kScriptKind = ScriptKind::Batch;
+
+bool isSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+namespace {
+
+// The system's text for its last error, without the line end it comes with.
+std::string lastErrorText() {
+    const DWORD error = ::GetLastError();
+    char buffer[512] = {};
+    const DWORD length =
+        ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
+                         0, buffer, sizeof buffer, nullptr);
+    std::string text(buffer, length);
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == '.'))
+        text.pop_back();
+    return text.empty() ? "error " + std::to_string(error) : text;
+}
+
+Status failure(const std::string& what) {
+    return Status::failure(what + ": " + lastErrorText());
+}
+
+bool writeAll(HANDLE file, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+        DWORD written = 0;
+        if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0)
+            return false;
+        bytes.remove_prefix(written);
+    }
+    return true;
+}
+
+bool isPlainFile(const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The command interpreter splits an unquoted command line at blanks.
+std::string quotedWhenBlank(const std::string& text) {
+    return text.find(' ') == std::string::npos ? text : '"' + text + '"';
+}
+
+} // namespace
+
+std::string programFolder() {
+    char buffer[MAX_PATH] = {};
+    const DWORD length = ::GetModuleFileNameA(nullptr, buffer, MAX_PATH);
+    const std::string path(buffer, length);
+    const auto cut = path.find_last_of("\\/");
+    return cut == std::string::npos ? "" : path.substr(0, cut);
+}
+
+Result<std::string> temporaryFolder() {
+    char buffer[256];
+    std::fill(std::begin(buffer), std::end(buffer), ' ');
+    const DWORD length = ::GetTempPathA(sizeof buffer, buffer);
+    if (length == 0)
+        return Result<std::string>::failure("the temporary folder is unknown: " + lastErrorText());
+    if (length >= sizeof buffer)
+        return Result<std::string>::failure("the temporary folder's path is longer than " +
+                                            std::to_string(sizeof buffer - 1) + " characters");
+    return Result<std::string>::success(std::string(buffer, length));
+}
+
+std::vector<FoundEntry> findFiles(const std::string& pattern) {
+    std::vector<FoundEntry> found;
+    WIN32_FIND_DATAA data{};
+    const HANDLE search = ::FindFirstFileA(pattern.c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE)
+        return found;
+    do {
+        FoundEntry entry;
+        entry.name = data.cFileName;
+        entry.directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        entry.hidden = (data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
+        entry.system = (data.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) != 0;
+        found.push_back(std::move(entry));
+    } while (::FindNextFileA(search, &data));
+    ::FindClose(search);
+    return found;
+}
+
+std::optional<bool> isDirectory(const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return std::nullopt;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+Status replaceFile(const std::string& path, std::initializer_list<std::string_view> pieces, bool) {
+    const std::string sibling = path + ".new-" + std::to_string(::GetCurrentProcessId());
+    const HANDLE file = ::CreateFileA(sibling.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return failure("cannot write " + path);
+    const bool written = std::all_of(pieces.begin(), pieces.end(), [file](std::string_view piece) {
+        return writeAll(file, piece);
+    });
+    const bool closed = ::CloseHandle(file) != 0;
+    if (!written || !closed ||
+        !::MoveFileExA(sibling.c_str(), path.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const Status status = failure("cannot write " + path);
+        ::DeleteFileA(sibling.c_str());
+        return status;
+    }
+    return succeeded();
+}
+
+Status replaceFile(const std::string& path, const std::string& bytes, bool executable) {
+    return replaceFile(path, {std::string_view(bytes)}, executable);
+}
+
+Status appendToFile(const std::string& path, const std::string& bytes) {
+    const HANDLE file = ::CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+                                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return failure("cannot open " + path);
+    const bool written = writeAll(file, bytes);
+    const Status status = written ? succeeded() : failure("cannot write " + path);
+    ::CloseHandle(file);
+    return status;
+}
+
+bool deleteFile(const std::string& path) {
+    return ::DeleteFileA(path.c_str()) != 0;
+}
+
+int queryOsVersion(OsVersionInfo& info) {
+    OSVERSIONINFOA record{};
+    record.dwOSVersionInfoSize = info.size;
+    const BOOL answer = ::GetVersionExA(&record);
+    info.majorVersion = record.dwMajorVersion;
+    info.minorVersion = record.dwMinorVersion;
+    info.buildNumber = record.dwBuildNumber;
+    info.platformId = record.dwPlatformId;
+    std::copy(std::begin(record.szCSDVersion), std::end(record.szCSDVersion), info.servicePack);
+    return answer;
+}
+
+std::optional<std::string> findTool(const std::string& toolFile, const std::string& firstFolder) {
+    const std::string local = firstFolder + "\\" + toolFile;
+    if (isPlainFile(local))
+        return local;
+    char buffer[MAX_PATH] = {};
+    const DWORD length =
+        ::SearchPathA(nullptr, toolFile.c_str(), nullptr, MAX_PATH, buffer, nullptr);
+    if (length == 0 || length >= MAX_PATH)
+        return std::nullopt;
+    return std::string(buffer, length);
+}
+
+// The command interpreter runs the batch file in a console window of its own, shown normally
+// with the focus.
+Status startConsole(const std::string& scriptPath) {
+    std::string commandLine = "cmd.exe /c " + quotedWhenBlank(scriptPath);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOWNORMAL;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE,
+                          nullptr, nullptr, &startup, &process))
+        return failure("cannot start " + scriptPath);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    return succeeded();
+}
+
+} // namespace platform

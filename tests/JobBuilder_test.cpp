@@ -1,0 +1,650 @@
+// Tests of the job script builder: the written files byte for byte, the switches, and how runs end.
+#include "JobBuilder.h"
+
+#include "OSversion.h"
+#include "ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+using namespace JobBuilder;
+using platform::ScriptKind;
+
+const std::vector<ListEntry> kTwoEntries = {{"C:\\Music\\", "a.wav"},
+                                            {"C:\\Music\\Live\\", "b.wv"}};
+
+JobContext batchContext(bool pause = false) {
+    JobContext context;
+    context.programFolder = "D:\\Audio\\Codec";
+    context.temporaryFolder = "C:\\TEMP\\";
+    context.scriptKind = ScriptKind::Batch;
+    context.toolCommand = "wavpack";
+    context.pause = pause;
+    return context;
+}
+
+// The batch file for a job line, before the writer's CR LF.
+std::string batchFile(const std::string& jobLine, bool pause) {
+    return "@echo off\r\nD:\r\ncd \"D:\\Audio\\Codec\"\r\n" + jobLine + "\r\necho.\r\n" +
+           (pause ? "pause" : "");
+}
+
+// Line 4 of the batch file: the job line.
+std::string jobLineOf(const JobPlan& plan) {
+    std::size_t start = 0;
+    for (int line = 1; line < 4; ++line)
+        start = plan.scriptText.find("\r\n", start) + 2;
+    return plan.scriptText.substr(start, plan.scriptText.find("\r\n", start) - start);
+}
+
+LosslessTab lossless(void (*set)(LosslessTab&)) {
+    LosslessTab tab;
+    set(tab);
+    return tab;
+}
+HybridTab hybrid(void (*set)(HybridTab&)) {
+    HybridTab tab;
+    tab.txtBitrate = "320";
+    set(tab);
+    return tab;
+}
+UnpackTab unpack(void (*set)(UnpackTab&)) {
+    UnpackTab tab;
+    set(tab);
+    return tab;
+}
+
+TEST(JobPlan, ListFileHoldsOneFullPathPerEntryInListOrder) {
+    const JobPlan plan = planJob(kTwoEntries, LosslessTab{}, batchContext());
+    EXPECT_EQ(plan.listText, "C:\\Music\\a.wav\r\nC:\\Music\\Live\\b.wv\r\n");
+}
+
+TEST(JobPlan, WorkedExamples) {
+    struct Row {
+        const char* name;
+        ActiveTab tab;
+        bool pause;
+        const char* jobLine;
+        std::optional<std::string> outdir;
+    };
+    const Row rows[] = {
+        {"A: lossless, copy time stamp, Windows 98",
+         lossless([](LosslessTab& t) { t.chkTime = true; }), false,
+         "wavpack -t @C:\\TEMP\\filelist.tmp", std::nullopt},
+        {"B: lossless, very fast, everything ticked, raw mono, Windows XP",
+         lossless([](LosslessTab& t) {
+             t.optNormal = false;
+             t.optVeryFast = true;
+             t.chkDel = t.chkSelf = t.chkTime = t.chkYes = t.chkRaw = true;
+             t.cmbRaw = "mono";
+             t.txtPath = "E:\\Out";
+         }),
+         true, "wavpack -ff -d -e -t -y -r1 @C:\\TEMP\\filelist.tmp @C:\\TEMP\\outdir.tmp",
+         "E:\\Out"},
+        {"C: hybrid 320, high, correction, time stamp, Windows 2000", hybrid([](HybridTab& t) {
+             t.chkHigh = t.chkCorrection = t.chkTimeLossy = true;
+             t.txtPathLossy = "E:\\Out";
+         }),
+         true, "wavpack -b320 -h -c -t @C:\\TEMP\\filelist.tmp @C:\\TEMP\\outdir.tmp", "E:\\Out"},
+        {"D: unpack, verify only, delete, output folder unused, NT 4", unpack([](UnpackTab& t) {
+             t.chkVerify = t.chkDelUnpack = true;
+             t.txtPathUnpack = "E:\\Wav";
+         }),
+         true, "wvunpack -v @C:\\TEMP\\filelist.tmp", std::nullopt},
+        {"E: unpack, delete, yes, output folder, Windows 95", unpack([](UnpackTab& t) {
+             t.chkDelUnpack = t.chkYesUnpack = true;
+             t.txtPathUnpack = "E:\\Wav";
+         }),
+         false, "wvunpack -d -y @C:\\TEMP\\filelist.tmp @C:\\TEMP\\outdir.tmp", "E:\\Wav"},
+    };
+    for (const auto& row : rows) {
+        JobContext context = batchContext(row.pause);
+        context.toolCommand = row.tab.index() == 2 ? "wvunpack" : "wavpack";
+        const JobPlan plan = planJob(kTwoEntries, row.tab, context);
+        EXPECT_EQ(plan.scriptText, batchFile(row.jobLine, row.pause)) << row.name;
+        EXPECT_EQ(plan.outdirText, row.outdir) << row.name;
+        EXPECT_EQ(plan.scriptName, "go.bat") << row.name;
+        EXPECT_FALSE(plan.stopMessage) << row.name;
+    }
+}
+
+TEST(JobPlan, ExampleAIsExactlyTheseBytes) {
+    const JobPlan plan =
+        planJob(kTwoEntries, lossless([](LosslessTab& t) { t.chkTime = true; }), batchContext());
+    EXPECT_EQ(plan.scriptText, "@echo off\r\nD:\r\ncd \"D:\\Audio\\Codec\"\r\nwavpack -t "
+                               "@C:\\TEMP\\filelist.tmp\r\necho.\r\n");
+}
+
+TEST(JobPlan, LosslessSwitches) {
+    struct Row {
+        const char* name;
+        LosslessTab tab;
+        const char* switches;
+    };
+    const Row rows[] = {
+        {"normal, nothing ticked: one blank before @", LosslessTab{}, ""},
+        {"very fast", lossless([](LosslessTab& t) { t.optVeryFast = true, t.optNormal = false; }),
+         "-ff "},
+        {"fast", lossless([](LosslessTab& t) { t.optFast = true, t.optNormal = false; }), "-f "},
+        {"high", lossless([](LosslessTab& t) { t.optHigh = true, t.optNormal = false; }), "-h "},
+        {"delete", lossless([](LosslessTab& t) { t.chkDel = true; }), "-d "},
+        {"self-extracting", lossless([](LosslessTab& t) { t.chkSelf = true; }), "-e "},
+        {"yes", lossless([](LosslessTab& t) { t.chkYes = true; }), "-y "},
+        {"raw stereo", lossless([](LosslessTab& t) { t.chkRaw = true; }), "-r2 "},
+        {"raw with a differently cased text adds nothing",
+         lossless([](LosslessTab& t) { t.chkRaw = true, t.cmbRaw = "Mono"; }), ""},
+        {"raw list at mono without the box ticked",
+         lossless([](LosslessTab& t) { t.cmbRaw = "mono"; }), ""},
+        {"extra options, cleaned",
+         lossless([](LosslessTab& t) { t.chkOpt = true, t.txtOpt = "  -x3 -m "; }), "-x3 -m "},
+        {"extra options ticked but blank",
+         lossless([](LosslessTab& t) { t.chkOpt = true, t.txtOpt = "   "; }), ""},
+        {"extra options not ticked", lossless([](LosslessTab& t) { t.txtOpt = "-x3"; }), ""},
+        {"all in order", lossless([](LosslessTab& t) {
+             t.optHigh = true, t.optNormal = false;
+             t.chkDel = t.chkSelf = t.chkTime = t.chkYes = t.chkRaw = t.chkOpt = true;
+             t.txtOpt = "-x6";
+         }),
+         "-h -d -e -t -y -r2 -x6 "},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(jobLineOf(planJob(kTwoEntries, row.tab, batchContext())),
+                  std::string("wavpack ") + row.switches + "@C:\\TEMP\\filelist.tmp")
+            << row.name;
+}
+
+TEST(JobPlan, HybridSwitches) {
+    struct Row {
+        const char* name;
+        HybridTab tab;
+        const char* switches;
+    };
+    const Row rows[] = {
+        {"bitrate only", hybrid([](HybridTab&) {}), "-b320 "},
+        {"a bitrate of one blank is not empty", hybrid([](HybridTab& t) { t.txtBitrate = " "; }),
+         "-b  "},
+        {"bitrate as typed, not checked", hybrid([](HybridTab& t) { t.txtBitrate = "abc"; }),
+         "-babc "},
+        {"high", hybrid([](HybridTab& t) { t.chkHigh = true; }), "-b320 -h "},
+        {"correction", hybrid([](HybridTab& t) { t.chkCorrection = true; }), "-b320 -c "},
+        {"self-extracting before delete",
+         hybrid([](HybridTab& t) { t.chkSelfLossy = t.chkDelLossy = true; }), "-b320 -e -d "},
+        {"time stamp", hybrid([](HybridTab& t) { t.chkTimeLossy = true; }), "-b320 -t "},
+        {"yes", hybrid([](HybridTab& t) { t.chkYesLossy = true; }), "-b320 -y "},
+        {"extra options",
+         hybrid([](HybridTab& t) { t.chkOptLossy = true, t.txtOptLossy = " -n "; }), "-b320 -n "},
+        {"extra options not ticked", hybrid([](HybridTab& t) { t.txtOptLossy = "-n"; }), "-b320 "},
+        {"all in order", hybrid([](HybridTab& t) {
+             t.chkHigh = t.chkCorrection = t.chkSelfLossy = t.chkDelLossy = true;
+             t.chkTimeLossy = t.chkYesLossy = t.chkOptLossy = true;
+             t.txtOptLossy = "-x";
+         }),
+         "-b320 -h -c -e -d -t -y -x "},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(jobLineOf(planJob(kTwoEntries, row.tab, batchContext())),
+                  std::string("wavpack ") + row.switches + "@C:\\TEMP\\filelist.tmp")
+            << row.name;
+}
+
+TEST(JobPlan, UnpackSwitches) {
+    struct Row {
+        const char* name;
+        UnpackTab tab;
+        const char* rest;
+    };
+    const Row rows[] = {
+        {"nothing ticked", UnpackTab{}, "@C:\\TEMP\\filelist.tmp"},
+        {"delete", unpack([](UnpackTab& t) { t.chkDelUnpack = true; }),
+         "-d @C:\\TEMP\\filelist.tmp"},
+        {"time stamp", unpack([](UnpackTab& t) { t.chkTimeUnpack = true; }),
+         "-t @C:\\TEMP\\filelist.tmp"},
+        {"yes", unpack([](UnpackTab& t) { t.chkYesUnpack = true; }), "-y @C:\\TEMP\\filelist.tmp"},
+        {"all but verify, with output folder", unpack([](UnpackTab& t) {
+             t.chkDelUnpack = t.chkTimeUnpack = t.chkYesUnpack = t.chkOptUnpack = true;
+             t.txtOptUnpack = "-m";
+             t.txtPathUnpack = "E:\\Wav";
+         }),
+         "-d -t -y -m @C:\\TEMP\\filelist.tmp @C:\\TEMP\\outdir.tmp"},
+        {"verify ignores the rest but the extra options", unpack([](UnpackTab& t) {
+             t.chkVerify = t.chkDelUnpack = t.chkTimeUnpack = t.chkYesUnpack = t.chkOptUnpack =
+                 true;
+             t.txtOptUnpack = "-m";
+             t.txtPathUnpack = "E:\\Wav";
+         }),
+         "-v -m @C:\\TEMP\\filelist.tmp"},
+    };
+    for (const auto& row : rows) {
+        JobContext context = batchContext();
+        context.toolCommand = "wvunpack";
+        EXPECT_EQ(jobLineOf(planJob(kTwoEntries, row.tab, context)),
+                  std::string("wvunpack ") + row.rest)
+            << row.name;
+    }
+}
+
+TEST(JobPlan, BoxesAreCleanedEvenWhenUnused) {
+    struct Row {
+        const char* name;
+        ActiveTab tab;
+        CleanedBoxes cleaned;
+        bool outdirWritten;
+    };
+    const Row rows[] = {
+        {"blank-only output folder is emptied and not used",
+         lossless([](LosslessTab& t) { t.txtPath = "    "; }),
+         {"", ""},
+         false},
+        {"options cleaned though not ticked",
+         lossless([](LosslessTab& t) {
+             t.txtOpt = " -x3\r\n";
+             t.txtPath = " E:\\Out ";
+         }),
+         {"E:\\Out", "-x3"},
+         true},
+        {"hybrid boxes",
+         hybrid([](HybridTab& t) {
+             t.txtPathLossy = "\nE:\\Out";
+             t.txtOptLossy = " ";
+         }),
+         {"E:\\Out", ""},
+         true},
+        {"unpack boxes cleaned also under verify",
+         unpack([](UnpackTab& t) {
+             t.chkVerify = true;
+             t.txtPathUnpack = " E:\\Wav ";
+             t.txtOptUnpack = " -m ";
+         }),
+         {"E:\\Wav", "-m"},
+         false},
+    };
+    for (const auto& row : rows) {
+        const JobPlan plan = planJob(kTwoEntries, row.tab, batchContext());
+        EXPECT_EQ(plan.cleaned, row.cleaned) << row.name;
+        const std::optional<std::string> outdir =
+            row.outdirWritten ? std::optional(row.cleaned.outputFolder) : std::nullopt;
+        EXPECT_EQ(plan.outdirText, outdir) << row.name;
+    }
+}
+
+TEST(JobPlan, StopsForAMissingToolOrAnEmptyBitrate) {
+    struct Row {
+        const char* name;
+        ActiveTab tab;
+        ScriptKind kind;
+        bool toolFound;
+        const char* message;
+        bool cleaned;
+    };
+    const Row rows[] = {
+        {"lossless, batch", LosslessTab{}, ScriptKind::Batch, false, "wavpack.exe not found!",
+         false},
+        {"hybrid, batch", HybridTab{}, ScriptKind::Batch, false, "wavpack.exe not found!", false},
+        {"unpack, batch", UnpackTab{}, ScriptKind::Batch, false, "wvunpack.exe not found!", false},
+        {"lossless, shell", LosslessTab{}, ScriptKind::Shell, false, "wavpack not found!", false},
+        {"unpack, shell", UnpackTab{}, ScriptKind::Shell, false, "wvunpack not found!", false},
+        {"empty bitrate", HybridTab{}, ScriptKind::Batch, true, "Please enter the bitrate.", true},
+    };
+    for (const auto& row : rows) {
+        JobContext context = batchContext();
+        context.scriptKind = row.kind;
+        if (!row.toolFound)
+            context.toolCommand.reset();
+        const JobPlan plan = planJob(kTwoEntries, row.tab, context);
+        EXPECT_EQ(plan.stopMessage, row.message) << row.name;
+        EXPECT_EQ(plan.cleaned.has_value(), row.cleaned) << row.name;
+        EXPECT_EQ(plan.listText, "C:\\Music\\a.wav\r\nC:\\Music\\Live\\b.wv\r\n") << row.name;
+        EXPECT_EQ(plan.scriptText, "") << row.name;
+        EXPECT_FALSE(plan.outdirText) << row.name;
+    }
+}
+
+TEST(JobPlan, BatchQuotesOnlyArgumentsWithBlanks) {
+    JobContext context = batchContext();
+    context.temporaryFolder = "C:\\Documents and Settings\\Me\\Temp\\";
+    const JobPlan plan =
+        planJob(kTwoEntries, lossless([](LosslessTab& t) { t.txtPath = "E:\\My Out"; }), context);
+    EXPECT_EQ(jobLineOf(plan), "wavpack \"@C:\\Documents and Settings\\Me\\Temp\\filelist.tmp\" "
+                               "\"@C:\\Documents and Settings\\Me\\Temp\\outdir.tmp\"");
+    EXPECT_EQ(plan.outdirText, "E:\\My Out");
+}
+
+TEST(JobPlan, ShellScriptQuotesEveryPathAndKeepsSwitchesAsTyped) {
+    JobContext context;
+    context.programFolder = "/opt/my apps/Bob's Quendral";
+    context.temporaryFolder = "/run/user/1000/it's temp/";
+    context.scriptKind = ScriptKind::Shell;
+    context.toolCommand = "./wavpack";
+    context.pause = true; // the terminal waits instead
+    const std::vector<ListEntry> entries = {{"/home/bob/Music/Bob's Band/", "01 - Intro.wav"}};
+    const JobPlan plan = planJob(entries, lossless([](LosslessTab& t) {
+                                     t.chkTime = true;
+                                     t.chkOpt = true;
+                                     t.txtOpt = "-x3 -w 'Artist=Me'";
+                                     t.txtPath = "/home/bob/Out Put";
+                                 }),
+                                 context);
+    EXPECT_EQ(plan.scriptName, "go.sh");
+    EXPECT_EQ(plan.scriptText, "#!/bin/sh\n"
+                               "cd '/opt/my apps/Bob'\\''s Quendral'\n"
+                               "./wavpack -t -x3 -w 'Artist=Me' '@/run/user/1000/it'\\''s "
+                               "temp/filelist.tmp' -o '@/run/user/1000/it'\\''s temp/outdir.tmp'\n"
+                               "echo\n");
+    EXPECT_EQ(plan.listText, "/home/bob/Music/Bob's Band/01 - Intro.wav\r\n");
+    EXPECT_EQ(plan.outdirText, "/home/bob/Out Put");
+}
+
+TEST(ShellQuote, ShellReadsBackExactlyTheText) {
+    EXPECT_EQ(shellQuote(""), "''");
+    EXPECT_EQ(shellQuote("a b"), "'a b'");
+    EXPECT_EQ(shellQuote("it's"), "'it'\\''s'");
+    EXPECT_EQ(shellQuote("''"), "''\\'''\\'''");
+    EXPECT_EQ(shellQuote("$HOME `x` \"q\" \\"), "'$HOME `x` \"q\" \\'");
+}
+
+// A run against real files: a temporary folder of its own, a program folder without tools, and
+// the message box and console start recorded.
+class JobRun : public testing::Test {
+protected:
+    ScratchFolder m_root;
+    std::string m_temp = m_root.makeFolder("job's temp") + "/";
+    std::vector<std::string> m_messages;
+    std::vector<std::string> m_started;
+    Status m_startAnswer = succeeded();
+
+    JobEnvironment environment(ScriptKind kind = ScriptKind::Shell) {
+        JobEnvironment environment;
+        environment.programFolder = m_root.makeFolder("program");
+        environment.temporaryFolder = m_temp;
+        environment.scriptKind = kind;
+        environment.showMessage = [this](const std::string& text) { m_messages.push_back(text); };
+        environment.startScript = [this](const std::string& path) {
+            m_started.push_back(path);
+            return m_startAnswer;
+        };
+        return environment;
+    }
+    void leaveOldFiles() {
+        for (const char* name : {"filelist.tmp", "outdir.tmp", "go.sh"})
+            m_root.write(std::string("job's temp/") + name, "old");
+    }
+    std::string temp(const std::string& name) const { return readFile(m_temp + name); }
+};
+
+const std::vector<ListEntry> kLocalEntries = {{"/music/", "a.wav"}, {"/music/live/", "b.wv"}};
+constexpr const char* kLocalList = "/music/a.wav\r\n/music/live/b.wv\r\n\r\n";
+
+TEST_F(JobRun, WhatIsWrittenCleanedAndStartedWhenARunEnds) {
+    struct Row {
+        const char* name;
+        std::vector<ListEntry> entries;
+        ActiveTab tab;
+        bool toolsOnPath;
+        bool startWorks;
+        std::vector<std::string> messages;
+        bool listWritten, outdirWritten, scriptWritten;
+        std::optional<CleanedBoxes> cleaned;
+        bool started;
+    };
+    const auto withBoxes = [](ActiveTab tab) {
+        std::visit(
+            [](auto& t) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(t)>, LosslessTab>)
+                    t.txtPath = " /out ", t.txtOpt = " -x ";
+                else if constexpr (std::is_same_v<std::decay_t<decltype(t)>, HybridTab>)
+                    t.txtPathLossy = " /out ", t.txtOptLossy = " -x ";
+                else
+                    t.txtPathUnpack = " /out ", t.txtOptUnpack = " -x ";
+            },
+            tab);
+        return tab;
+    };
+    const CleanedBoxes cleaned{"/out", "-x"};
+    const Row rows[] = {
+        {"empty list",
+         {},
+         withBoxes(LosslessTab{}),
+         true,
+         true,
+         {"Nothing to do!"},
+         false,
+         false,
+         false,
+         std::nullopt,
+         false},
+        {"wavpack missing",
+         kLocalEntries,
+         withBoxes(LosslessTab{}),
+         false,
+         true,
+         {"wavpack not found!"},
+         true,
+         false,
+         false,
+         std::nullopt,
+         false},
+        {"wavpack missing for hybrid",
+         kLocalEntries,
+         withBoxes(hybrid([](HybridTab&) {})),
+         false,
+         true,
+         {"wavpack not found!"},
+         true,
+         false,
+         false,
+         std::nullopt,
+         false},
+        {"wvunpack missing",
+         kLocalEntries,
+         withBoxes(UnpackTab{}),
+         false,
+         true,
+         {"wvunpack not found!"},
+         true,
+         false,
+         false,
+         std::nullopt,
+         false},
+        {"empty bitrate",
+         kLocalEntries,
+         withBoxes(HybridTab{}),
+         true,
+         true,
+         {"Please enter the bitrate."},
+         true,
+         false,
+         false,
+         cleaned,
+         false},
+        {"start fails",
+         kLocalEntries,
+         withBoxes(LosslessTab{}),
+         true,
+         false,
+         {"The job could not be started: no terminal."},
+         true,
+         true,
+         true,
+         cleaned,
+         false},
+        {"success",
+         kLocalEntries,
+         withBoxes(LosslessTab{}),
+         true,
+         true,
+         {},
+         true,
+         true,
+         true,
+         cleaned,
+         true},
+        {"success without output folder",
+         kLocalEntries,
+         unpack([](UnpackTab& t) {
+             t.chkVerify = true;
+             t.txtPathUnpack = "/out";
+         }),
+         true,
+         true,
+         {},
+         true,
+         false,
+         true,
+         CleanedBoxes{"/out", ""},
+         true},
+    };
+    ScratchFolder noTools;
+    for (const auto& row : rows) {
+        leaveOldFiles();
+        m_messages.clear();
+        m_started.clear();
+        m_startAnswer = row.startWorks ? succeeded() : Status::failure("no terminal");
+        std::optional<ScopedEnvironment> path;
+        if (!row.toolsOnPath)
+            path.emplace("PATH", noTools.path());
+
+        const JobOutcome outcome = runJob(row.entries, row.tab, environment());
+
+        EXPECT_EQ(m_messages, row.messages) << row.name;
+        EXPECT_EQ(temp("filelist.tmp"), row.listWritten ? kLocalList : "old") << row.name;
+        EXPECT_EQ(temp("outdir.tmp"), row.outdirWritten ? "/out\r\n" : "old") << row.name;
+        EXPECT_EQ(temp("go.sh") != "old", row.scriptWritten) << row.name;
+        EXPECT_EQ(outcome.cleaned, row.cleaned) << row.name;
+        EXPECT_EQ(outcome.started, row.started) << row.name;
+        const std::vector<std::string> expectedStarts =
+            row.scriptWritten ? std::vector<std::string>{m_temp + "go.sh"}
+                              : std::vector<std::string>{};
+        EXPECT_EQ(m_started, expectedStarts) << row.name;
+    }
+}
+
+TEST_F(JobRun, EmptyListWritesNoFileAtAll) {
+    runJob({}, LosslessTab{}, environment());
+    EXPECT_EQ(m_messages, std::vector<std::string>{"Nothing to do!"});
+    EXPECT_TRUE(std::filesystem::is_empty(m_temp));
+}
+
+TEST_F(JobRun, ShellScriptIsExecutableWithLfLines) {
+    const JobOutcome outcome =
+        runJob(kLocalEntries, lossless([](LosslessTab& t) { t.txtPath = "/out"; }), environment());
+    ASSERT_TRUE(outcome.started);
+    EXPECT_EQ(temp("go.sh"), "#!/bin/sh\ncd " + shellQuote(m_root / "program") + "\nwavpack " +
+                                 shellQuote("@" + m_temp + "filelist.tmp") + " -o " +
+                                 shellQuote("@" + m_temp + "outdir.tmp") + "\necho\n");
+    struct stat info {};
+    ASSERT_EQ(::stat((m_temp + "go.sh").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+TEST_F(JobRun, ToolInTheProgramFolderIsRunFromThere) {
+    ScratchFolder noTools;
+    ScopedEnvironment path("PATH", noTools.path());
+    JobEnvironment env = environment();
+    m_root.write("program/wvunpack", "#!/bin/sh\n");
+    ::chmod((m_root / "program/wvunpack").c_str(), 0755);
+    ASSERT_TRUE(runJob(kLocalEntries, UnpackTab{}, env).started);
+    EXPECT_NE(temp("go.sh").find("\n./wvunpack '@"), std::string::npos) << temp("go.sh");
+}
+
+TEST_F(JobRun, FailuresToWriteOrFindTheFolderAreNamed) {
+    JobEnvironment noFolder = environment();
+    noFolder.temporaryFolder.clear();
+    noFolder.whyNoTemporaryFolder = "/tmp/quendral-0 is open to other users";
+    EXPECT_FALSE(runJob(kLocalEntries, LosslessTab{}, noFolder).cleaned);
+
+    JobEnvironment goneFolder = environment();
+    goneFolder.temporaryFolder = m_root / "gone/";
+    EXPECT_FALSE(runJob(kLocalEntries, LosslessTab{}, goneFolder).cleaned);
+
+    std::filesystem::create_directory(m_temp + "go.sh");
+    const JobOutcome scriptBlocked = runJob(kLocalEntries, LosslessTab{}, environment());
+    EXPECT_TRUE(scriptBlocked.cleaned);
+    EXPECT_FALSE(scriptBlocked.started);
+    EXPECT_EQ(temp("filelist.tmp"), kLocalList);
+
+    ASSERT_EQ(m_messages.size(), 3u);
+    EXPECT_EQ(m_messages[0], "No temporary folder for the job files: /tmp/quendral-0 is open to "
+                             "other users.");
+    EXPECT_EQ(m_messages[1], "The job files could not be written: cannot write " +
+                                 m_root / "gone/" + "filelist.tmp: No such file or directory.");
+    EXPECT_EQ(m_messages[2].rfind(
+                  "The job files could not be written: cannot write " + m_temp + "go.sh: ", 0),
+              0u)
+        << m_messages[2];
+    EXPECT_TRUE(m_started.empty());
+}
+
+// The batch kind on this system: "\" is an ordinary name character here, so the tool check for
+// "<folder>\wavpack.exe" finds a file of exactly that name.
+TEST_F(JobRun, BatchFileEndsInPauseOnlyOnNt4And2000AndXp) {
+    struct Row {
+        const char* system;
+        std::uint32_t platformId, major, minor;
+        int answer;
+        bool pause;
+    };
+    const Row rows[] = {
+        {"NT 4.0", 2, 4, 0, 1, true},         {"NT 4.5", 2, 4, 5, 1, true},
+        {"2000", 2, 5, 0, 1, true},           {"XP", 2, 5, 1, 1, true},
+        {"Server 2003", 2, 5, 2, 1, false},   {"NT 3.51", 2, 3, 51, 1, false},
+        {"Vista", 2, 6, 0, 1, false},         {"98", 1, 4, 10, 1, false},
+        {"failing query", 2, 5, 1, 0, false},
+    };
+    m_root.write("Codec\\wavpack.exe");
+    ScopedEnvironment xdg("XDG_RUNTIME_DIR", m_root.path());
+    for (const auto& row : rows) {
+        OSversion::setVersionQuery([&row](platform::OsVersionInfo& info) {
+            info.platformId = row.platformId;
+            info.majorVersion = row.major;
+            info.minorVersion = row.minor;
+            return row.answer;
+        });
+        JobEnvironment env =
+            systemEnvironment([this](const std::string& text) { m_messages.push_back(text); });
+        OSversion::setVersionQuery(nullptr);
+        JobEnvironment local = environment(ScriptKind::Batch);
+        local.isWin2000 = env.isWin2000;
+        local.isWinXP = env.isWinXP;
+        local.isWinNT4 = env.isWinNT4;
+        local.programFolder = m_root / "Codec";
+
+        ASSERT_TRUE(
+            runJob(kTwoEntries, lossless([](LosslessTab& t) { t.txtPath = "E:\\Out"; }), local)
+                .started)
+            << row.system;
+
+        const std::string folder = m_root / "Codec";
+        EXPECT_EQ(temp("go.bat"), "@echo off\r\n" + folder.substr(0, 2) + "\r\ncd \"" + folder +
+                                      "\"\r\nwavpack \"@" + m_temp + "filelist.tmp\" \"@" + m_temp +
+                                      "outdir.tmp\"\r\necho.\r\n" +
+                                      (row.pause ? "pause\r\n" : "\r\n"))
+            << row.system;
+        EXPECT_EQ(temp("filelist.tmp"), "C:\\Music\\a.wav\r\nC:\\Music\\Live\\b.wv\r\n\r\n");
+        EXPECT_EQ(temp("outdir.tmp"), "E:\\Out\r\n");
+    }
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(JobRun, BatchToolCheckLooksForTheExeBesideTheProgram) {
+    JobEnvironment env = environment(ScriptKind::Batch);
+    env.programFolder = m_root / "Codec";
+    runJob(kTwoEntries, UnpackTab{}, env);
+    EXPECT_EQ(m_messages, std::vector<std::string>{"wvunpack.exe not found!"});
+}
+
+TEST(SystemEnvironment, UsesThisSystemsFoldersAndScriptKind) {
+    ScratchFolder runtime;
+    ::chmod(runtime.path().c_str(), 0700);
+    ScopedEnvironment xdg("XDG_RUNTIME_DIR", runtime.path());
+    const JobEnvironment env = systemEnvironment([](const std::string&) {});
+    EXPECT_EQ(env.temporaryFolder, runtime / "quendral/");
+    EXPECT_EQ(env.programFolder, platform::programFolder());
+    EXPECT_EQ(env.scriptKind, ScriptKind::Shell);
+    EXPECT_FALSE(env.isWin2000 || env.isWinXP || env.isWinNT4);
+    EXPECT_TRUE(env.startScript);
+}
+
+} // namespace

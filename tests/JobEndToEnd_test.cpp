@@ -1,0 +1,198 @@
+// Real jobs: short .wav files made here, the written go.sh run by /bin/sh, and the real WavPack
+// tools.
+#include "JobBuilder.h"
+
+#include "ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+using namespace JobBuilder;
+namespace fs = std::filesystem;
+
+// A short 16-bit stereo PCM file whose samples depend on `seed`, so each file differs.
+std::string waveFile(int seed) {
+    const std::uint32_t frames = 4410;
+    const std::uint32_t dataSize = frames * 4;
+    std::string bytes;
+    const auto put = [&bytes](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    bytes += "RIFF";
+    put(36 + dataSize, 4);
+    bytes += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);         // PCM
+    put(2, 2);         // channels
+    put(44100, 4);     // sample rate
+    put(44100 * 4, 4); // bytes per second
+    put(4, 2);         // block align
+    put(16, 2);        // bits per sample
+    bytes += "data";
+    put(dataSize, 4);
+    const auto step = 7u + static_cast<std::uint32_t>(seed);
+    std::uint32_t noise = 12345u + step;
+    for (std::uint32_t i = 0; i < frames * 2; ++i) {
+        noise = noise * 1103515245u + 12345u;
+        // A sawtooth around zero with some noise on it; the low 16 bits are the sample.
+        put((i * step) % 4000u - 2000u + ((noise >> 16) & 0xFFu), 2);
+    }
+    return bytes;
+}
+
+// Runs a program with no input and its output appended to `log`; gives its exit status.
+int runAndWait(const std::vector<std::string>& argv, const std::string& log) {
+    std::vector<char*> args;
+    for (const auto& arg : argv)
+        args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t child = 0;
+    const int error = posix_spawnp(&child, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0)
+        return -1;
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class JobEndToEnd : public testing::Test {
+protected:
+    ScratchFolder m_root;
+    std::string m_music = m_root.makeFolder("Music/Bob's Album") + "/";
+    std::string m_temp = m_root.makeFolder("it's temp") + "/";
+    std::string m_log = m_root / "job.log";
+    std::vector<std::string> m_messages;
+    const std::vector<std::string> m_names = {"first track.wav", "Grüße – Çà.wav", "plain.wav"};
+
+    void SetUp() override {
+        for (std::size_t i = 0; i < m_names.size(); ++i)
+            m_root.write("Music/Bob's Album/" + m_names[i], waveFile(static_cast<int>(i)));
+    }
+
+    // Builds the job and runs its script to the end, as the console would.
+    void run(const std::vector<ListEntry>& entries, const ActiveTab& tab) {
+        JobEnvironment environment;
+        environment.programFolder = m_root.makeFolder("program");
+        environment.temporaryFolder = m_temp;
+        environment.scriptKind = platform::ScriptKind::Shell;
+        environment.showMessage = [this](const std::string& text) { m_messages.push_back(text); };
+        environment.startScript = [this](const std::string& script) {
+            return runAndWait({"/bin/sh", script}, m_log) == 0 ? succeeded()
+                                                               : Status::failure("script failed");
+        };
+        ASSERT_TRUE(runJob(entries, tab, environment).started) << readFile(m_log);
+        EXPECT_TRUE(m_messages.empty());
+    }
+
+    std::vector<ListEntry> entriesWithExtension(const std::string& folder, const std::string& ext) {
+        std::vector<ListEntry> entries;
+        for (const auto& name : m_names)
+            entries.push_back({folder, fs::path(name).replace_extension(ext).string()});
+        return entries;
+    }
+    std::vector<ListEntry> sources() { return entriesWithExtension(m_music, ".wav"); }
+
+    void expectVerified(const std::string& folder) {
+        for (const auto& entry : entriesWithExtension(folder, ".wv"))
+            EXPECT_EQ(runAndWait({"wvunpack", "-q", "-v", entry.Tag + entry.Text}, m_log), 0)
+                << entry.Text << "\n"
+                << readFile(m_log);
+    }
+};
+
+TEST_F(JobEndToEnd, LosslessBesideTheSourcesAndIntoAnOutputFolder) {
+    run(sources(), LosslessTab{});
+    expectVerified(m_music);
+
+    const std::string out = m_root.makeFolder("Out Put");
+    LosslessTab high;
+    high.optNormal = false;
+    high.optHigh = true;
+    high.chkTime = true;
+    high.txtPath = " " + out + " ";
+    run(sources(), high);
+    EXPECT_EQ(namesIn(out),
+              (std::vector<std::string>{"Grüße – Çà.wv", "first track.wv", "plain.wv"}));
+    expectVerified(out + "/");
+}
+
+TEST_F(JobEndToEnd, HybridWritesCorrectionFilesOnlyWhenAsked) {
+    const std::string withCorrection = m_root.makeFolder("hybrid c");
+    HybridTab tab;
+    tab.txtBitrate = "256";
+    tab.chkCorrection = true;
+    tab.txtPathLossy = withCorrection;
+    run(sources(), tab);
+    EXPECT_EQ(namesIn(withCorrection),
+              (std::vector<std::string>{"Grüße – Çà.wv", "Grüße – Çà.wvc", "first track.wv",
+                                        "first track.wvc", "plain.wv", "plain.wvc"}));
+    expectVerified(withCorrection + "/");
+
+    const std::string lossy = m_root.makeFolder("hybrid");
+    tab.chkCorrection = false;
+    tab.txtPathLossy = lossy;
+    run(sources(), tab);
+    EXPECT_EQ(namesIn(lossy),
+              (std::vector<std::string>{"Grüße – Çà.wv", "first track.wv", "plain.wv"}));
+    expectVerified(lossy + "/");
+}
+
+TEST_F(JobEndToEnd, UnpackRestoresTheSourcesExactly) {
+    const std::string packed = m_root.makeFolder("packed");
+    LosslessTab pack;
+    pack.txtPath = packed;
+    run(sources(), pack);
+
+    const std::string restored = m_root.makeFolder("restored");
+    UnpackTab unpackTab;
+    unpackTab.chkTimeUnpack = true;
+    unpackTab.txtPathUnpack = restored;
+    run(entriesWithExtension(packed + "/", ".wv"), unpackTab);
+    for (const auto& name : m_names)
+        EXPECT_EQ(readFile(restored + "/" + name), readFile(m_music + name)) << name;
+}
+
+TEST_F(JobEndToEnd, VerifyOnlyWritesNoAudio) {
+    const std::string packed = m_root.makeFolder("packed");
+    LosslessTab pack;
+    pack.txtPath = packed;
+    run(sources(), pack);
+
+    const std::string unused = m_root.makeFolder("unused");
+    UnpackTab verify;
+    verify.chkVerify = true;
+    verify.chkDelUnpack = true;
+    verify.txtPathUnpack = unused;
+    run(entriesWithExtension(packed + "/", ".wv"), verify);
+    EXPECT_TRUE(namesIn(unused).empty());
+    EXPECT_EQ(namesIn(packed),
+              (std::vector<std::string>{"Grüße – Çà.wv", "first track.wv", "plain.wv"}));
+    const std::string log = readFile(m_log);
+    for (const auto& entry : entriesWithExtension(packed + "/", ".wv"))
+        EXPECT_NE(log.find("verified " + entry.Text), std::string::npos) << log;
+}
+
+} // namespace
