@@ -3,9 +3,9 @@
 
 #include "platform.h"
 
+#include <array>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 
 namespace platform::profile {
@@ -53,7 +53,8 @@ Line parseLine(std::string_view text, std::size_t start) {
     const auto newline = text.find('\n', start);
     line.hasLineEnd = newline != std::string_view::npos;
     line.end = line.hasLineEnd ? newline + 1 : text.size();
-    const std::string_view body = trimBlanks(text.substr(start, line.end - start));
+    const std::size_t bodyEnd = line.hasLineEnd ? newline : text.size();
+    const std::string_view body = trimBlanks(text.substr(start, bodyEnd - start));
     if (body.empty())
         return line;
     if (body.front() == ';') {
@@ -114,11 +115,23 @@ std::string spliced(std::string_view text, std::size_t from, std::size_t to,
     return result;
 }
 
+// Only a plain file is read: a folder or a device is no settings file.
 std::optional<std::string> readWholeFile(const std::string& file) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string text;
+    if (const auto size = std::filesystem::file_size(file, error); !error)
+        text.reserve(static_cast<std::size_t>(size));
+    std::array<char, 64 * 1024> chunk;
+    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0)
+        text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+    if (in.bad())
+        return std::nullopt;
+    return text;
 }
 
 } // namespace
