@@ -1,11 +1,11 @@
 // Tests of our own profile routines: reading and changing initialization text and files.
+#include "EnvironmentVariable.h"
 #include "ProfileFile.h"
 #include "ScratchFolder.h"
 #include "platform.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace profile = platform::profile;
@@ -163,29 +163,6 @@ TEST_F(ProfileFile, UnreadableExistingFileIsNotOverwritten) {
     EXPECT_FALSE(platform::writeProfileString("S", "k", "v", asFolder));
     EXPECT_TRUE(std::filesystem::is_directory(asFolder));
 }
-
-// Sets an environment variable for one test and puts the old value back.
-class EnvironmentVariable {
-public:
-    EnvironmentVariable(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~EnvironmentVariable() {
-        if (m_old)
-            ::setenv(m_name, m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 TEST(SettingsFilePlace, FollowsTheUsersConfigurationFolder) {
     {

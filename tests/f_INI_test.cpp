@@ -1,6 +1,7 @@
 // Tests of the settings store: conversions, control values, layouts, form geometry and the file.
 #include "f_INI.h"
 
+#include "EnvironmentVariable.h"
 #include "FakeControls.h"
 #include "FakeMainWindow.h"
 #include "ScratchFolder.h"
@@ -9,7 +10,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -822,9 +822,7 @@ TEST_F(SettingsStore, UnwritableFileLosesTheSaveQuietly) {
 
 TEST(DefaultSettingsFile, IsNamedAfterTheTitleAndUsedForEmptyFileNames) {
     ScratchFolder config;
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
-    ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+    EnvironmentVariable configHome("XDG_CONFIG_HOME", config.path().c_str());
 
     const std::string file = f_INI::defaultSettingsFile();
     EXPECT_EQ(file, platform::settingsFile("Quendral"));
@@ -837,11 +835,6 @@ TEST(DefaultSettingsFile, IsNamedAfterTheTitleAndUsedForEmptyFileNames) {
     auto fresh = makeMainWindow();
     f_INI::LoadFormSettings(*fresh, "", false);
     EXPECT_EQ(fresh->find("chkSelf").number("Value"), 1);
-
-    if (saved)
-        ::setenv("XDG_CONFIG_HOME", saved->c_str(), 1);
-    else
-        ::unsetenv("XDG_CONFIG_HOME");
 }
 
 // ---- The main window ---------------------------------------------------------------------------
