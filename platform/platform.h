@@ -75,3 +75,23 @@ std::optional<std::string> findTool(const std::string& toolFile,
 Status startConsole(const std::string& scriptPath);
 
 } // namespace platform
+
+namespace platform {
+
+// The settings file of the program with this title: on Linux in the user's configuration folder
+// ($XDG_CONFIG_HOME, else ~/.config), in a folder named after the title; on Windows beside the
+// program. The folder is made when the file is first written.
+std::string settingsFile(const std::string& title);
+
+// The value of the key in the section of the initialization file, as the Windows profile reader
+// gives it through a buffer of `bufferSize` characters, the terminator included. Names match
+// without regard to letter case; a missing file, section or key gives the empty text.
+std::string readProfileString(const std::string& section, const std::string& key,
+                              const std::string& file, std::size_t bufferSize);
+
+// Sets the key in the section of the initialization file: in place when it is there, else added
+// to its section, the section to the file, the file (and its folder) created.
+Status writeProfileString(const std::string& section, const std::string& key,
+                          const std::string& value, const std::string& file);
+
+} // namespace platform

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <filesystem>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -209,6 +210,19 @@ Status appendToFile(const std::string& path, const std::string& bytes) {
 
 bool deleteFile(const std::string& path) {
     return ::unlink(path.c_str()) == 0;
+}
+
+std::string settingsFile(const std::string& title) {
+    // An installed program's folder is not writable by its users; their configuration folder is.
+    std::string base = environment("XDG_CONFIG_HOME");
+    if (base.empty() || base.front() != '/') {
+        std::string home = environment("HOME");
+        if (home.empty())
+            if (const passwd* entry = ::getpwuid(::geteuid()))
+                home = entry->pw_dir;
+        base = home + "/.config";
+    }
+    return base + "/" + title + "/" + title + ".ini";
 }
 
 int queryOsVersion(OsVersionInfo&) {

@@ -5,8 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
+
+// Replaces the whole content of a file.
+inline void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
 
 class ScratchFolder {
 public:
@@ -33,7 +39,7 @@ public:
     std::string write(const std::string& name, const std::string& bytes = "") const {
         const auto file = m_path / name;
         std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << bytes;
+        writeFile(file.string(), bytes);
         return file.string();
     }
     std::string makeFolder(const std::string& name) const {
@@ -53,15 +59,20 @@ inline std::string readFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Sets an environment variable for one scope and puts the old value back afterwards.
+// Sets (or, given no value, removes) an environment variable for one scope and puts the old
+// value back afterwards.
 class ScopedEnvironment {
 public:
-    ScopedEnvironment(std::string name, const std::string& value) : m_name(std::move(name)) {
+    ScopedEnvironment(std::string name, const std::optional<std::string>& value)
+        : m_name(std::move(name)) {
         if (const char* old = std::getenv(m_name.c_str()))
             m_old = old;
         else
             m_hadValue = false;
-        ::setenv(m_name.c_str(), value.c_str(), 1);
+        if (value)
+            ::setenv(m_name.c_str(), value->c_str(), 1);
+        else
+            ::unsetenv(m_name.c_str());
     }
     ~ScopedEnvironment() {
         if (m_hadValue)

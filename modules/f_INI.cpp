@@ -1,0 +1,535 @@
+// The settings store: keeps a form's geometry and its controls' layouts and values in an INI file.
+#include "f_INI.h"
+
+#include "platform.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <optional>
+
+namespace f_INI {
+
+using FormModel::Bound;
+using FormModel::Collection;
+using FormModel::Control;
+using FormModel::Form;
+using FormModel::PropertyObject;
+using FormModel::PropertyValue;
+using FormModel::WindowState;
+
+namespace {
+
+// The profile reader's buffer: 254 characters and the terminator.
+constexpr std::size_t kReadBufferSize = 255;
+
+// ---- The settings file -------------------------------------------------------------------------
+
+std::string resolvedFile(const std::string& fileName) {
+    return fileName.empty() ? defaultSettingsFile() : fileName;
+}
+
+// The profile writer's failures are not the store's concern: a save that can't be written is lost.
+void writeKey(const char* section, const std::string& key, const std::string& value,
+              const std::string& file) {
+    (void)platform::writeProfileString(section, key, value, file);
+}
+
+// ---- Conversions -------------------------------------------------------------------------------
+
+struct Decimal {
+    bool negative = false;
+    std::string_view whole;
+    std::string_view fraction;
+};
+
+std::string_view trimBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::string_view leadingDigits(std::string_view text) {
+    std::size_t count = 0;
+    while (count < text.size() && text[count] >= '0' && text[count] <= '9')
+        ++count;
+    return text.substr(0, count);
+}
+
+std::optional<Decimal> parseDecimal(std::string_view text, char decimalSeparator) {
+    text = trimBlanks(text);
+    Decimal number;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        number.negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    number.whole = leadingDigits(text);
+    text.remove_prefix(number.whole.size());
+    if (!text.empty() && text.front() == decimalSeparator) {
+        text.remove_prefix(1);
+        number.fraction = leadingDigits(text);
+        text.remove_prefix(number.fraction.size());
+    }
+    if (!text.empty() || (number.whole.empty() && number.fraction.empty()))
+        return std::nullopt;
+    return number;
+}
+
+bool allZeros(std::string_view digits) {
+    return digits.find_first_not_of('0') == digits.npos;
+}
+
+bool sameWord(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// ---- Controls ----------------------------------------------------------------------------------
+
+// The form's name, the control's name, and the index of an element of a control array.
+std::string keyStem(const Form& form, const Control& control) {
+    std::string stem = form.name() + "." + control.name();
+    if (const auto index = control.index())
+        stem += "(" + std::to_string(index.value()) + ")";
+    return stem;
+}
+
+std::optional<std::string> propertyText(const PropertyObject& object, std::string_view name) {
+    const auto value = object.property(name);
+    if (!value)
+        return std::nullopt;
+    return valueText(value.value());
+}
+
+std::string readControlKey(const std::string& key, const std::string& file) {
+    return ReadIniValue(kControlSection, key, file);
+}
+
+// Sets the number stored under the key, when there is one that fits 16 bits.
+void restoreNumber(PropertyObject& object, std::string_view property, const std::string& key,
+                   const std::string& file) {
+    if (const auto number = toInt16(readControlKey(key, file)))
+        (void)object.setProperty(property, static_cast<double>(number.value()));
+}
+
+// ---- Control values ----------------------------------------------------------------------------
+
+// How a stored value goes back into its control.
+enum class Restore {
+    Number,    // when not empty, through the 16-bit conversion
+    Text,      // when not empty, as it stands
+    ExactTrue, // always: true exactly when the text is "True"
+};
+
+struct ValueRule {
+    std::string_view typeName;
+    std::string_view property;
+    Restore restore;
+};
+
+constexpr std::array kValueRules{
+    ValueRule{"CheckBox", "Value", Restore::Number},
+    ValueRule{"OptionButton", "Value", Restore::ExactTrue},
+    ValueRule{"Slider", "Value", Restore::Number},
+    ValueRule{"HScrollBar", "Value", Restore::Number},
+    ValueRule{"VScrollBar", "Value", Restore::Number},
+    ValueRule{"FolderTreeview", "SelectedFolder", Restore::Text},
+    ValueRule{"DriveListBox", "Drive", Restore::Text},
+    ValueRule{"DirListBox", "Path", Restore::Text},
+    ValueRule{"FileListBox", "Path", Restore::Text},
+    ValueRule{"TextBox", "Text", Restore::Text},
+    ValueRule{"ComboBox", "Text", Restore::Text},
+};
+
+constexpr std::string_view kTextBox = "TextBox";
+constexpr std::string_view kExplorerList = "CcXploreListView";
+constexpr std::string_view kExplorerTree = "CcXploreTreeView";
+constexpr char kAllFiles[] = "*.*";
+
+const ValueRule* valueRuleFor(std::string_view typeName) {
+    for (const auto& rule : kValueRules)
+        if (rule.typeName == typeName)
+            return &rule;
+    return nullptr;
+}
+
+// A masked text, or any text when texts are not to be kept, is stored empty.
+std::string textBoxValue(const Control& control, bool saveTexts) {
+    const auto passwordChar = propertyText(control, "PasswordChar");
+    if (!passwordChar || !passwordChar->empty() || !saveTexts)
+        return "";
+    return propertyText(control, "Text").value_or("");
+}
+
+// The explorer-style controls keep their keys without index: all elements of an array share them.
+std::string explorerStem(const Form& form, const Control& control) {
+    return form.name() + "." + control.name();
+}
+
+void writePropertyKey(const PropertyObject& object, std::string_view property,
+                      const std::string& key, const std::string& file) {
+    if (const auto text = propertyText(object, property))
+        writeKey(kControlSection, key, *text, file);
+}
+
+void saveExplorerList(const Form& form, Control& control, const std::string& file) {
+    const std::string stem = explorerStem(form, control);
+    writePropertyKey(control, "CurrentFolder", stem + ".CurrentFolder", file);
+    if (const auto pattern = propertyText(control, "Pattern"); pattern && pattern->empty()) {
+        (void)control.setProperty("Pattern", kAllFiles);
+        writePropertyKey(control, "Pattern", stem + ".Pattern", file);
+    }
+}
+
+void saveExplorerTree(const Form& form, const Control& control, const std::string& file) {
+    const std::string stem = explorerStem(form, control);
+    writePropertyKey(control, "CurrentFolder", stem + ".CurrentFolder", file);
+    writePropertyKey(control, "RootFolder", stem + ".RootFolder", file);
+}
+
+void loadExplorerList(const Form& form, Control& control, const std::string& file) {
+    const std::string stem = explorerStem(form, control);
+    (void)control.setProperty("CurrentFolder", readControlKey(stem + ".CurrentFolder", file));
+    (void)control.setProperty("Pattern", readControlKey(stem + ".Pattern", file));
+    if (const auto pattern = propertyText(control, "Pattern"); pattern && pattern->empty())
+        (void)control.setProperty("Pattern", kAllFiles);
+}
+
+void loadExplorerTree(const Form& form, Control& control, const std::string& file) {
+    const std::string stem = explorerStem(form, control);
+    (void)control.setProperty("CurrentFolder", readControlKey(stem + ".CurrentFolder", file));
+}
+
+void saveControlValue(const Form& form, Control& control, const std::string& file, bool saveTexts) {
+    const std::string type = control.typeName();
+    std::string value;
+    if (type == kExplorerList) {
+        saveExplorerList(form, control, file);
+    } else if (type == kExplorerTree) {
+        saveExplorerTree(form, control, file);
+    } else if (type == kTextBox) {
+        value = textBoxValue(control, saveTexts);
+    } else if (const ValueRule* rule = valueRuleFor(type)) {
+        value = propertyText(control, rule->property).value_or("");
+    }
+    // A text box keeps its key also with the empty text, so an older text is overwritten.
+    if (type == kTextBox || !value.empty())
+        writeKey(kControlSection, keyStem(form, control) + ".Value", value, file);
+}
+
+void loadControlValue(const Form& form, Control& control, const std::string& file) {
+    const std::string stored = readControlKey(keyStem(form, control) + ".Value", file);
+    const std::string type = control.typeName();
+    if (type == kExplorerList)
+        return loadExplorerList(form, control, file);
+    if (type == kExplorerTree)
+        return loadExplorerTree(form, control, file);
+    const ValueRule* rule = valueRuleFor(type);
+    if (!rule)
+        return;
+    switch (rule->restore) {
+    case Restore::Number:
+        if (const auto number = toInt16(stored))
+            (void)control.setProperty(rule->property, static_cast<double>(number.value()));
+        break;
+    case Restore::Text:
+        if (!stored.empty())
+            (void)control.setProperty(rule->property, stored);
+        break;
+    case Restore::ExactTrue:
+        (void)control.setProperty(rule->property, stored == "True");
+        break;
+    }
+}
+
+// ---- Control layouts ---------------------------------------------------------------------------
+
+constexpr std::string_view kListView = "ListView";
+constexpr std::string_view kCoolBar = "CoolBar";
+constexpr std::string_view kSlidingDivider = "SlidingDivider";
+
+constexpr std::array<std::string_view, 4> kBandProperties{"NewRow", "Position", "Height", "Width"};
+
+// The divider's keys and the properties they come from; the first two are asked for in lower case.
+struct DividerKey {
+    const char* suffix;
+    std::string_view property;
+};
+constexpr std::array kDividerKeys{DividerKey{".Left", "left"}, DividerKey{".Top", "top"},
+                                  DividerKey{".Height", "Height"}, DividerKey{".Width", "Width"}};
+
+std::string columnKey(const Form& form, const Control& control, int column) {
+    return keyStem(form, control) + ".ColumnHeader.Item(" + std::to_string(column) + ").Width";
+}
+
+std::string bandKey(const Form& form, const Control& control, int band, std::string_view property) {
+    return keyStem(form, control) + ".Bands.Item(" + std::to_string(band) + ")." +
+           std::string(property);
+}
+
+void writeItemKey(const Collection& items, int item, std::string_view property,
+                  const std::string& key, const std::string& file) {
+    if (const auto value = items.itemProperty(item, property))
+        writeKey(kControlSection, key, valueText(value.value()), file);
+}
+
+void saveColumns(const Form& form, Control& control, const std::string& file) {
+    const Collection* columns = control.columnHeaders();
+    if (!columns)
+        return;
+    for (int column = 1; column <= columns->count(); ++column)
+        writeItemKey(*columns, column, "Width", columnKey(form, control, column), file);
+}
+
+void saveBands(const Form& form, Control& control, const std::string& file) {
+    const Collection* bands = control.bands();
+    if (!bands)
+        return;
+    for (int band = 1; band <= bands->count(); ++band)
+        for (const auto property : kBandProperties)
+            writeItemKey(*bands, band, property, bandKey(form, control, band, property), file);
+}
+
+void saveDivider(const Form& form, Control& control, const std::string& file) {
+    const std::string stem = keyStem(form, control);
+    if (const auto index = control.index())
+        writeKey(kControlSection, stem + ".Index", numberText(index.value()), file);
+    for (const auto& key : kDividerKeys)
+        writePropertyKey(control, key.property, stem + key.suffix, file);
+}
+
+void loadColumns(const Form& form, Control& control, const std::string& file) {
+    Collection* columns = control.columnHeaders();
+    if (!columns)
+        return;
+    for (int column = 1; column <= columns->count(); ++column)
+        if (const auto width = toInt16(readControlKey(columnKey(form, control, column), file)))
+            (void)columns->setItemProperty(column, "Width", static_cast<double>(width.value()));
+}
+
+void loadBand(const Form& form, Control& control, Collection& bands, int band,
+              const std::string& file) {
+    for (const auto property : kBandProperties) {
+        const std::string stored = readControlKey(bandKey(form, control, band, property), file);
+        if (property == "NewRow") {
+            if (const auto newRow = toBoolean(stored))
+                (void)bands.setItemProperty(band, property, newRow.value());
+        } else if (const auto number = toInt16(stored)) {
+            (void)bands.setItemProperty(band, property, static_cast<double>(number.value()));
+        }
+    }
+}
+
+void loadBands(const Form& form, Control& control, const std::string& file) {
+    Collection* bands = control.bands();
+    if (!bands)
+        return;
+    for (int band = 1; band <= bands->count(); ++band)
+        loadBand(form, control, *bands, band, file);
+}
+
+// `element` is the element number of the last divider array element whose ".Index" could be
+// read in this walk; an unreadable one keeps it.
+void loadDivider(const Form& form, Control& control, const std::string& file, int& element) {
+    const std::string stem = keyStem(form, control);
+    PropertyObject* target = &control;
+    if (control.index()) {
+        if (const auto stored = toInt16(readControlKey(stem + ".Index", file)))
+            element = stored.value();
+        const auto member = control.defaultMember(element);
+        if (!member)
+            return;
+        target = member.value();
+    }
+    for (const auto& key : kDividerKeys)
+        restoreNumber(*target, key.property, stem + key.suffix, file);
+}
+
+// ---- Form geometry -----------------------------------------------------------------------------
+
+struct BoundKey {
+    Bound bound;
+    const char* suffix;
+};
+constexpr std::array kBoundKeys{BoundKey{Bound::Left, ".Left"}, BoundKey{Bound::Top, ".Top"},
+                                BoundKey{Bound::Height, ".Height"},
+                                BoundKey{Bound::Width, ".Width"}};
+
+} // namespace
+
+std::string defaultSettingsFile() {
+    return platform::settingsFile(kProgramTitle);
+}
+
+std::string ReadIniValue(const std::string& section, const std::string& key,
+                         const std::string& fileName) {
+    return platform::readProfileString(section, key, resolvedFile(fileName), kReadBufferSize);
+}
+
+char localeDecimalSeparator() {
+    const std::lconv* conventions = std::localeconv();
+    const char* point = conventions ? conventions->decimal_point : nullptr;
+    return point && *point ? *point : '.';
+}
+
+Result<std::int16_t> toInt16(std::string_view text, char decimalSeparator) {
+    using Int16 = Result<std::int16_t>;
+    const auto number = parseDecimal(text, decimalSeparator);
+    if (!number)
+        return Int16::failure("type mismatch");
+    constexpr long kBeyondRange = 100000;
+    long magnitude = 0;
+    for (const char digit : number->whole)
+        magnitude = std::min(magnitude * 10 + (digit - '0'), kBeyondRange);
+    const std::string_view fraction = number->fraction;
+    if (!fraction.empty()) {
+        const bool aboveHalf =
+            fraction.front() > '5' || (fraction.front() == '5' && !allZeros(fraction.substr(1)));
+        const bool exactHalf = fraction.front() == '5' && !aboveHalf;
+        if (aboveHalf || (exactHalf && magnitude % 2 == 1))
+            ++magnitude;
+    }
+    const long value = number->negative ? -magnitude : magnitude;
+    if (value < -32768 || value > 32767)
+        return Int16::failure("overflow");
+    return Int16::success(static_cast<std::int16_t>(value));
+}
+
+Result<bool> toBoolean(std::string_view text, char decimalSeparator) {
+    const std::string_view word = trimBlanks(text);
+    if (sameWord(word, "True"))
+        return Result<bool>::success(true);
+    if (sameWord(word, "False"))
+        return Result<bool>::success(false);
+    const auto number = parseDecimal(word, decimalSeparator);
+    if (!number)
+        return Result<bool>::failure("type mismatch");
+    return Result<bool>::success(!allZeros(number->whole) || !allZeros(number->fraction));
+}
+
+std::string numberText(double number, char decimalSeparator) {
+    std::array<char, 64> buffer{};
+    std::to_chars_result written{};
+    if (std::isfinite(number) && number == std::trunc(number) && std::fabs(number) < 1e15) {
+        written = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                                static_cast<long long>(number));
+    } else {
+        // Single precision: seven significant digits.
+        written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), number,
+                                std::chars_format::general, 7);
+    }
+    std::string text(buffer.data(), written.ptr);
+    if (const auto point = text.find('.'); point != std::string::npos)
+        text[point] = decimalSeparator;
+    return text;
+}
+
+std::string valueText(const PropertyValue& value) {
+    if (const auto* number = std::get_if<double>(&value))
+        return numberText(*number);
+    if (const auto* flag = std::get_if<bool>(&value))
+        return *flag ? "True" : "False";
+    return std::get<std::string>(value);
+}
+
+void SaveControlValues(Form& form, const std::string& file, bool saveTexts) {
+    for (int position = 0; position < form.controlCount(); ++position)
+        saveControlValue(form, form.control(position), file, saveTexts);
+}
+
+void LoadControlValues(Form& form, const std::string& file) {
+    for (int position = 0; position < form.controlCount(); ++position)
+        loadControlValue(form, form.control(position), file);
+}
+
+void SaveControlLayout(Form& form, const std::string& file) {
+    for (int position = 0; position < form.controlCount(); ++position) {
+        Control& control = form.control(position);
+        const std::string type = control.typeName();
+        if (type == kListView)
+            saveColumns(form, control, file);
+        else if (type == kCoolBar)
+            saveBands(form, control, file);
+        else if (type == kSlidingDivider)
+            saveDivider(form, control, file);
+    }
+}
+
+void LoadControlLayout(Form& form, const std::string& file) {
+    int dividerElement = 0;
+    for (int position = 0; position < form.controlCount(); ++position) {
+        Control& control = form.control(position);
+        const std::string type = control.typeName();
+        if (type == kListView)
+            loadColumns(form, control, file);
+        else if (type == kCoolBar)
+            loadBands(form, control, file);
+        else if (type == kSlidingDivider)
+            loadDivider(form, control, file, dividerElement);
+    }
+}
+
+void SaveFormPosition(Form& form, const std::string& file) {
+    const WindowState state = form.windowState();
+    if (state == WindowState::Minimized)
+        return;
+    const std::string formName = form.name();
+    // A maximized form leaves its last normal bounds in the file, to return to them later.
+    if (state == WindowState::Normal)
+        for (const auto& key : kBoundKeys)
+            writeKey(kFormSection, formName + key.suffix, numberText(form.bound(key.bound)), file);
+    writeKey(kFormSection, formName + ".Tag", form.tag(), file);
+    writeKey(kFormSection, formName + ".WindowState", state == WindowState::Maximized ? "2" : "",
+             file);
+}
+
+Status LoadFormPosition(Form& form, const std::string& file) {
+    const std::string formName = form.name();
+    for (const auto& key : kBoundKeys) {
+        const std::string stored = ReadIniValue(kFormSection, formName + key.suffix, file);
+        if (stored.empty())
+            continue;
+        const auto twips = toInt16(stored);
+        if (!twips)
+            return Status::failure(formName + key.suffix + ": " + twips.reason());
+        if (auto status = form.setBound(key.bound, twips.value()); !status)
+            return status;
+    }
+    if (const std::string tag = ReadIniValue(kFormSection, formName + ".Tag", file); !tag.empty())
+        if (auto status = form.setTag(tag); !status)
+            return status;
+    // Any stored state maximizes: only maximized forms write one.
+    if (!ReadIniValue(kFormSection, formName + ".WindowState", file).empty())
+        return form.setWindowState(WindowState::Maximized);
+    return succeeded();
+}
+
+void SaveFormSettings(Form& form, const std::string& fileName, bool saveTexts) {
+    const std::string file = resolvedFile(fileName);
+    SaveFormPosition(form, file);
+    SaveControlLayout(form, file);
+    SaveControlValues(form, file, saveTexts);
+}
+
+void LoadFormSettings(Form& form, const std::string& fileName, bool deleteFlag) {
+    const std::string file = resolvedFile(fileName);
+    if (deleteFlag) {
+        (void)platform::deleteFile(file);
+        return;
+    }
+    // Each step skips its own failures; a failed geometry still lets the others run.
+    (void)LoadFormPosition(form, file);
+    LoadControlLayout(form, file);
+    LoadControlValues(form, file);
+}
+
+} // namespace f_INI
