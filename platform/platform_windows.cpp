@@ -182,4 +182,24 @@ Status startConsole(const std::string& scriptPath) {
     return succeeded();
 }
 
+// The settings file stands next to the program.
+std::string settingsFile(const std::string& title) { return programFolder() + "\\" + title + ".ini"; }
+
+std::string readProfileString(const std::string& section, const std::string& key,
+                              const std::string& file, std::size_t bufferSize) {
+    std::string buffer(bufferSize, '\0');
+    const DWORD length =
+        ::GetPrivateProfileStringA(section.c_str(), key.c_str(), "", buffer.data(),
+                                   static_cast<DWORD>(bufferSize), file.c_str());
+    buffer.resize(length);
+    return buffer;
+}
+
+Status writeProfileString(const std::string& section, const std::string& key,
+                          const std::string& value, const std::string& file) {
+    if (!::WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), file.c_str()))
+        return failure("cannot write " + file);
+    return succeeded();
+}
+
 } // namespace platform
