@@ -67,7 +67,6 @@ DialogRequest& requestRecord() {
 void prepareRequest(DialogRequest& request, std::string_view filterText) {
     request.filter = filterList(filterText);
     request.title = "Open";
-    request.initialFile.clear();
 }
 
 void setRunOptions(DialogRequest& request) {

@@ -37,7 +37,6 @@ struct FileDialogResult {
 struct DialogRequest {
     std::string filter; // description NUL pattern NUL ..., ended by two NULs
     std::string title;
-    std::string initialFile;
     std::uint32_t flags = 0;
     std::size_t fileBufferLength = 0;
     std::size_t fileTitleLength = 0;

@@ -113,11 +113,9 @@ TEST(FileDialogRequest, FilterListSplitsIntoPairsInOrder) {
 TEST(FileDialogRequest, PreparingKeepsTheChosenFilter) {
     f_commdlg::DialogRequest request;
     request.filterIndex = 3;
-    request.initialFile = "old.wav";
     f_commdlg::prepareRequest(request, "");
     f_commdlg::setRunOptions(request);
     EXPECT_EQ(request.title, "Open");
-    EXPECT_EQ(request.initialFile, "");
     EXPECT_EQ(request.filter, "All Files (*.*)\0*.*\0\0"s);
     EXPECT_EQ(request.flags, 0x382204u);
     EXPECT_EQ(request.fileTitleLength, 2048u);
