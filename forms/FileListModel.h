@@ -5,7 +5,6 @@
 
 #include <QAbstractListModel>
 
-#include <cstddef>
 #include <vector>
 
 class FileListModel : public QAbstractListModel {
@@ -18,7 +17,7 @@ public:
 
     // Adds the entries after the last one.
     void append(std::vector<ListEntry> added);
-    // Removes the rows whose flag is set, one run of neighbouring rows at a time.
+    // Removes the rows whose flag is set.
     void removeMarked(const std::vector<bool>& marked);
     // Removes every entry.
     void clear();
@@ -28,10 +27,5 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    const ListEntry& entryAt(int row) const;
-
     std::vector<ListEntry> m_entries;
-    // While a removal runs, m_entries[m_gapStart, m_gapEnd) holds rows already gone.
-    std::size_t m_gapStart = 0;
-    std::size_t m_gapEnd = 0;
 };

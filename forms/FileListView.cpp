@@ -14,6 +14,8 @@
 #include <QMimeData>
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 
 namespace {
 
@@ -26,6 +28,22 @@ constexpr std::string_view kAddFilesFilter = "WavPack and Wave files (*.wv,*.wav
 
 bool carriesFiles(const QDropEvent& event) {
     return event.mimeData()->hasUrls();
+}
+
+// Where the current entry is once the marked rows are gone: its own new row when it stays,
+// else that of the next entry that stays, else that of the last one before it that stays.
+std::optional<int> rowAfterRemoval(const std::vector<bool>& marked, int current) {
+    if (current < 0 || static_cast<std::size_t>(current) >= marked.size())
+        return std::nullopt;
+    const auto from = marked.begin() + current;
+    auto stays = std::find(from, marked.end(), false);
+    if (stays == marked.end()) {
+        const auto before = std::find(std::make_reverse_iterator(from), marked.rend(), false);
+        if (before == marked.rend())
+            return std::nullopt;
+        stays = std::prev(before.base());
+    }
+    return static_cast<int>(std::count(marked.begin(), stays, false));
 }
 
 } // namespace
@@ -70,13 +88,13 @@ void FileListView::removeSelected() {
     std::vector<bool> marked(static_cast<std::size_t>(m_model->rowCount()), false);
     for (const QItemSelectionRange& range : selectionModel()->selection())
         std::fill(marked.begin() + range.top(), marked.begin() + range.bottom() + 1, true);
-    // A selection left in place would be re-cut for every removed run, which grows with the
-    // square of a scattered selection; the marked rows all go anyway.
-    selectionModel()->clearSelection();
+    const std::optional<int> current = rowAfterRemoval(marked, currentIndex().row());
     m_model->removeMarked(marked);
-    if (currentIndex().isValid())
-        selectionModel()->select(currentIndex(),
-                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    if (current) {
+        const QModelIndex index = m_model->index(*current, 0);
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
     m_ListView::AutoSizeLastColumn(*this);
 }
 

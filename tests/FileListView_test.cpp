@@ -182,13 +182,31 @@ TEST_F(FileListTest, RemoveTakesTheSelectedEntries) {
     m_list.removeSelected();
     EXPECT_EQ(m_list.entries().size(), 6u) << "nothing selected, nothing removed";
 
-    m_list.setCurrentIndex(m_list.model()->index(2, 0));
-    selectRows({0, 2, 3, 5});
-    m_list.removeSelected();
-    EXPECT_THAT(shownNames(), ElementsAre("t1.wav", "t4.wav"));
-    ASSERT_TRUE(m_list.currentIndex().isValid());
-    EXPECT_THAT(m_list.selectionModel()->selectedRows(), ElementsAre(m_list.currentIndex()));
-    expectColumnFillsList();
+    struct Case {
+        const char* name;
+        std::vector<int> selected;
+        int current;
+        Paths left;
+        std::string marked; // the current entry afterwards, the one entry selected
+    };
+    const Case cases[] = {
+        {"current removed", {0, 2, 3, 5}, 2, {"t1.wav", "t4.wav"}, "t4.wav"},
+        {"current removed last", {4, 5}, 5, {"t0.wav", "t1.wav", "t2.wav", "t3.wav"}, "t3.wav"},
+        {"current kept", {1}, 3, {"t0.wav", "t2.wav", "t3.wav", "t4.wav", "t5.wav"}, "t3.wav"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_list.clearEntries();
+        fillWith(6);
+        m_list.setCurrentIndex(m_list.model()->index(c.current, 0));
+        m_list.selectionModel()->clearSelection();
+        selectRows(c.selected);
+        m_list.removeSelected();
+        EXPECT_EQ(shownNames(), c.left);
+        EXPECT_EQ(m_list.currentIndex().data().toString().toStdString(), c.marked);
+        EXPECT_THAT(m_list.selectionModel()->selectedRows(), ElementsAre(m_list.currentIndex()));
+        expectColumnFillsList();
+    }
 
     m_list.selectAll();
     m_list.removeSelected();
