@@ -11,6 +11,8 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kWebPrefix = "http://";
+constexpr std::string_view kFolderMark = "$DIR$";
+constexpr std::string_view kRecycledName = "recycled";
 
 bool isLineBreakOrNul(char c) {
     return c == '\0' || c == '\r' || c == '\n';
@@ -28,6 +30,27 @@ bool anyPlainFile(const std::string& pattern) {
     return std::any_of(found.begin(), found.end(), [](const platform::FoundEntry& entry) {
         return !entry.directory && !entry.hidden && !entry.system;
     });
+}
+
+std::vector<std::string> splitAt(std::string_view text, char separator) {
+    std::vector<std::string> pieces;
+    for (std::size_t start = 0;;) {
+        const auto end = text.find(separator, start);
+        pieces.emplace_back(text.substr(start, end - start));
+        if (end == std::string_view::npos)
+            return pieces;
+        start = end + 1;
+    }
+}
+
+// The old recycle bin of the 95 family may be a plain file of this name; it is never a track.
+bool countsAsFolder(const platform::FoundEntry& entry, std::string_view name) {
+    if (entry.directory)
+        return true;
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; });
+    return lower == kRecycledName;
 }
 
 } // namespace
@@ -114,6 +137,31 @@ std::string SplitPath(std::string_view path, int part) {
         return "." + std::string(extension);
     default:
         return "";
+    }
+}
+
+void ListFiles(std::string folder, const std::string& patterns, std::vector<std::string>& result,
+               bool includeFolders) {
+    result.assign(1, std::string());
+    folder = AddBackslash(folder);
+    if (!FileExists(std::nullopt, folder))
+        return;
+    for (const std::string& piece : splitAt(patterns, ';')) {
+        bool firstMatch = true;
+        for (const platform::FoundEntry& entry : platform::findFiles(folder + piece)) {
+            // Only the first match of a search is cleaned; later names keep blanks at their ends.
+            std::string name = firstMatch ? CleanString(entry.name) : entry.name;
+            firstMatch = false;
+            if (name == "." || name == "..")
+                continue;
+            if (countsAsFolder(entry, name)) {
+                if (!includeFolders)
+                    continue;
+                name.insert(0, kFolderMark);
+            }
+            result.back() = std::move(name);
+            result.emplace_back();
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace m_Main {
 
@@ -35,5 +36,11 @@ std::string GetFolderPart(std::string_view path);
 
 // Part of the path: 1 the name, 2 its base, 3 its extension, 4 "." and the extension.
 std::string SplitPath(std::string_view path, int part);
+
+// Lists the names in one folder that match the ";"-separated wildcard patterns, pattern after
+// pattern; sub-folders only when includeFolders, as "$DIR$" and their name. `result` is replaced
+// and always ends in one empty element.
+void ListFiles(std::string folder, const std::string& patterns, std::vector<std::string>& result,
+               bool includeFolders);
 
 } // namespace m_Main

@@ -1,0 +1,151 @@
+// The file list `lvMp3`: the input files of the next job, with the handlers that fill and empty it.
+#include "FileListView.h"
+
+#include "FileListModel.h"
+#include "f_commdlg_qt.h"
+#include "m_ListView.h"
+#include "m_Main.h"
+#include "platform.h"
+
+#include <QDropEvent>
+#include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMimeData>
+
+#include <algorithm>
+#include <iterator>
+#include <optional>
+
+namespace {
+
+constexpr std::string_view kTrackPatterns = "*.wv;*.wav";
+
+constexpr std::string_view kAddFilesFilter = "WavPack and Wave files (*.wv,*.wav)|*.wv;*.wav|"
+                                             "Wave files (*.wav)|*.wav|"
+                                             "WavPack files (*.wv)|*.wv|"
+                                             "All files (*.*)|*.*";
+
+bool carriesFiles(const QDropEvent& event) {
+    return event.mimeData()->hasUrls();
+}
+
+// Where the current entry is once the marked rows are gone: its own new row when it stays,
+// else that of the next entry that stays, else that of the last one before it that stays.
+std::optional<int> rowAfterRemoval(const std::vector<bool>& marked, int current) {
+    if (current < 0 || static_cast<std::size_t>(current) >= marked.size())
+        return std::nullopt;
+    const auto from = marked.begin() + current;
+    auto stays = std::find(from, marked.end(), false);
+    if (stays == marked.end()) {
+        const auto before = std::find(std::make_reverse_iterator(from), marked.rend(), false);
+        if (before == marked.rend())
+            return std::nullopt;
+        stays = std::prev(before.base());
+    }
+    return static_cast<int>(std::count(marked.begin(), stays, false));
+}
+
+} // namespace
+
+FileListView::FileListView(QWidget* parent) : QTreeView(parent), m_model(new FileListModel(this)) {
+    setObjectName("lvMp3");
+    setAccessibleName("Files");
+    setModel(m_model);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(ExtendedSelection);
+    setSelectionBehavior(SelectRows);
+    setEditTriggers(NoEditTriggers);
+    setDragDropMode(DropOnly);
+    // The column keeps the width it is given; AutoSizeLastColumn does the filling.
+    header()->setStretchLastSection(false);
+}
+
+const std::vector<ListEntry>& FileListView::entries() const {
+    return m_model->entries();
+}
+
+void FileListView::addFiles() {
+    const f_commdlg::FileDialogResult chosen =
+        f_commdlg::ShowOpenDialog(window(), kAddFilesFilter, false);
+    const std::string tag = m_Main::AddBackslash(chosen.FolderPath);
+    std::vector<ListEntry> added;
+    for (const std::string& name : chosen.FileNames)
+        added.push_back({tag, name});
+    m_model->append(std::move(added));
+    // An empty list has no current item to deselect and no column worth sizing.
+    if (m_model->rowCount() == 0)
+        return;
+    selectionModel()->select(currentIndex(),
+                             QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    m_ListView::AutoSizeLastColumn(*this);
+}
+
+void FileListView::removeSelected() {
+    std::vector<bool> marked(static_cast<std::size_t>(m_model->rowCount()), false);
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        std::fill(marked.begin() + range.top(), marked.begin() + range.bottom() + 1, true);
+    const std::optional<int> current = rowAfterRemoval(marked, currentIndex().row());
+    m_model->removeMarked(marked);
+    if (current) {
+        const QModelIndex index = m_model->index(*current, 0);
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    m_ListView::AutoSizeLastColumn(*this);
+}
+
+void FileListView::clearEntries() {
+    m_model->clear();
+    m_ListView::AutoSizeLastColumn(*this);
+}
+
+void FileListView::dragEnterEvent(QDragEnterEvent* event) {
+    if (carriesFiles(*event))
+        event->acceptProposedAction();
+}
+
+void FileListView::dragMoveEvent(QDragMoveEvent* event) {
+    if (carriesFiles(*event))
+        event->acceptProposedAction();
+}
+
+// The drop is read but not accepted, so the source is told nothing was moved or copied.
+void FileListView::dropEvent(QDropEvent* event) {
+    std::vector<ListEntry> added;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            addDroppedPath(QFile::encodeName(url.toLocalFile()).toStdString(), added);
+    }
+    m_model->append(std::move(added));
+    m_ListView::AutoSizeLastColumn(*this);
+}
+
+void FileListView::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Delete && !event->isAutoRepeat()) {
+        removeSelected();
+        return;
+    }
+    QTreeView::keyReleaseEvent(event);
+}
+
+// A folder gives its tracks, anything else is taken as a file; a path that vanished gives nothing.
+void FileListView::addDroppedPath(const std::string& path, std::vector<ListEntry>& added) {
+    const std::optional<bool> folder = platform::isDirectory(path);
+    if (!folder)
+        return;
+    if (!*folder) {
+        added.push_back({m_Main::GetFolderPart(path), m_Main::SplitPath(path, 1)});
+        return;
+    }
+    std::vector<std::string> names;
+    m_Main::ListFiles(path, std::string(kTrackPatterns), names, false);
+    const std::string tag = path + platform::kSeparator;
+    for (std::string& name : names) {
+        if (!m_Main::CleanString(name).empty())
+            added.push_back({tag, std::move(name)});
+    }
+}

@@ -1,0 +1,322 @@
+// Tests of the file list and its handlers on real folders, with real drop and key events.
+#include "FileListView.h"
+
+#include "QtPrinters.h"
+#include "ScratchFolder.h"
+#include "f_commdlg.h"
+#include "f_commdlg_qt.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QUrl>
+#include <QWindow>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using ::testing::Each;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+using Paths = std::vector<std::string>;
+
+class FileListTest : public ::testing::Test {
+protected:
+    FileListTest() {
+        m_window.resize(400, 300);
+        m_list.setGeometry(10, 10, 300, 200);
+        m_window.show();
+    }
+    void SetUp() override {
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(m_config.path()));
+    }
+    void TearDown() override { f_commdlg::setDialogRunner({}); }
+
+    void drop(const Paths& paths) {
+        QList<QUrl> urls;
+        for (const std::string& path : paths)
+            urls << QUrl::fromLocalFile(QString::fromStdString(path));
+        dropUrls(urls);
+    }
+    // Drags the URLs over the list and lets go, the way the window system delivers a drop.
+    void dropUrls(const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        const QPoint at = m_list.viewport()->mapTo(&m_window, QPoint(20, 20));
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+        QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_window.windowHandle(), &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_window.windowHandle(), &drop);
+        m_dropAccepted = drop.isAccepted();
+    }
+
+    void releaseKey(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat = false) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(&m_list, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString(), autoRepeat);
+        QApplication::sendEvent(&m_list, &release);
+    }
+
+    // Tag followed by Text for every entry, in list order.
+    Paths fullPaths() const {
+        Paths paths;
+        for (const ListEntry& entry : m_list.entries())
+            paths.push_back(entry.Tag + entry.Text);
+        return paths;
+    }
+    Paths shownNames() const {
+        Paths names;
+        for (int row = 0; row < m_list.model()->rowCount(); ++row)
+            names.push_back(m_list.model()->index(row, 0).data().toString().toStdString());
+        return names;
+    }
+    void fillWith(int count) {
+        std::vector<std::string> paths;
+        for (int i = 0; i < count; ++i)
+            paths.push_back(m_files.write("t" + std::to_string(i) + ".wav"));
+        drop(paths);
+    }
+    void selectRows(const std::vector<int>& rows) {
+        for (int row : rows)
+            m_list.selectionModel()->select(m_list.model()->index(row, 0),
+                                            QItemSelectionModel::Select |
+                                                QItemSelectionModel::Rows);
+    }
+    void expectColumnFillsList() const {
+        EXPECT_EQ(m_list.header()->sectionSize(0), m_list.viewport()->width());
+    }
+
+    ScratchFolder m_config;
+    ScratchFolder m_files;
+    bool m_dropAccepted = false;
+    QWidget m_window;
+    FileListView m_list{&m_window};
+};
+
+} // namespace
+
+TEST_F(FileListTest, IsAReportWithOneColumnOfFiles) {
+    EXPECT_EQ(m_list.objectName(), "lvMp3");
+    EXPECT_EQ(m_list.model()->columnCount(), 1);
+    EXPECT_EQ(m_list.model()->headerData(0, Qt::Horizontal).toString(), "Files");
+    EXPECT_FALSE(m_list.isHeaderHidden());
+    EXPECT_EQ(m_list.selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_FALSE(m_list.rootIsDecorated());
+    EXPECT_TRUE(m_list.acceptDrops());
+    EXPECT_THAT(m_list.entries(), IsEmpty());
+}
+
+TEST_F(FileListTest, DroppedFoldersGiveTheirTracksOnly) {
+    const std::string music = m_files.makeFolder("music");
+    for (const char* name : {"b.wav", "a.wv", "notes.txt", "c.WV", "sub/d.wav", "sub/e.wv"})
+        m_files.write(std::string("music/") + name);
+    const std::string papers = m_files.makeFolder("papers");
+    m_files.write("papers/readme.txt");
+
+    drop({music, papers});
+
+    const Paths paths = fullPaths();
+    ASSERT_EQ(paths.size(), 3u);
+    EXPECT_THAT(Paths(paths.begin(), paths.begin() + 2),
+                ::testing::UnorderedElementsAre(music + "/a.wv", music + "/c.WV"));
+    EXPECT_EQ(paths[2], music + "/b.wav");
+    for (const ListEntry& entry : m_list.entries())
+        EXPECT_EQ(entry.Tag, music + "/");
+    EXPECT_EQ(shownNames()[2], "b.wav");
+    expectColumnFillsList();
+}
+
+TEST_F(FileListTest, DroppedFolderIsFoundThroughItsAttributes) {
+    const std::string locked = m_files.makeFolder("locked");
+    m_files.write("locked/x.wav");
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    const std::string link = m_files.path() + "/shortcut";
+    std::filesystem::create_directory_symlink(locked, link);
+
+    drop({locked, link, locked + "/"});
+
+    EXPECT_THAT(fullPaths(), ElementsAre(locked + "/x.wav", link + "/x.wav", locked + "//x.wav"));
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+}
+
+TEST_F(FileListTest, DroppedFilesAreTakenAsTheyAre) {
+    const std::string notes = m_files.write("notes.txt");
+    const std::string track = m_files.write("deep/er/track.wav");
+    drop({notes, track, notes});
+    EXPECT_FALSE(m_dropAccepted) << "the source must not take the drop as a move";
+    EXPECT_THAT(fullPaths(), ElementsAre(notes, track, notes));
+    EXPECT_EQ(m_list.entries()[0].Tag, m_files.path() + "/");
+    EXPECT_EQ(m_list.entries()[0].Text, "notes.txt");
+    EXPECT_EQ(m_list.entries()[1].Tag, m_files.path() + "/deep/er/");
+    EXPECT_THAT(shownNames(), ElementsAre("notes.txt", "track.wav", "notes.txt"));
+}
+
+TEST_F(FileListTest, DropWithoutLocalPathsAddsNothing) {
+    const std::string kept = m_files.write("kept.wav");
+    dropUrls({QUrl("https://example.org/a.wav"),
+              QUrl::fromLocalFile(QString::fromStdString(m_files.path() + "/vanished.wav")),
+              QUrl::fromLocalFile(QString::fromStdString(kept))});
+    EXPECT_THAT(fullPaths(), ElementsAre(kept));
+}
+
+TEST_F(FileListTest, RemoveTakesTheSelectedEntries) {
+    fillWith(6);
+    m_list.removeSelected();
+    EXPECT_EQ(m_list.entries().size(), 6u) << "nothing selected, nothing removed";
+
+    struct Case {
+        const char* name;
+        std::vector<int> selected;
+        int current;
+        Paths left;
+        std::string marked; // the current entry afterwards, the one entry selected
+    };
+    const Case cases[] = {
+        {"current removed", {0, 2, 3, 5}, 2, {"t1.wav", "t4.wav"}, "t4.wav"},
+        {"current removed last", {4, 5}, 5, {"t0.wav", "t1.wav", "t2.wav", "t3.wav"}, "t3.wav"},
+        {"current kept", {1}, 3, {"t0.wav", "t2.wav", "t3.wav", "t4.wav", "t5.wav"}, "t3.wav"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_list.clearEntries();
+        fillWith(6);
+        m_list.setCurrentIndex(m_list.model()->index(c.current, 0));
+        m_list.selectionModel()->clearSelection();
+        selectRows(c.selected);
+        m_list.removeSelected();
+        EXPECT_EQ(shownNames(), c.left);
+        EXPECT_EQ(m_list.currentIndex().data().toString().toStdString(), c.marked);
+        EXPECT_THAT(m_list.selectionModel()->selectedRows(), ElementsAre(m_list.currentIndex()));
+        expectColumnFillsList();
+    }
+
+    m_list.selectAll();
+    m_list.removeSelected();
+    EXPECT_THAT(m_list.entries(), IsEmpty());
+    EXPECT_THAT(m_list.selectionModel()->selectedRows(), IsEmpty());
+}
+
+TEST_F(FileListTest, DeleteKeyRemovesWhateverTheModifiers) {
+    const Qt::KeyboardModifiers modifierSets[] = {Qt::NoModifier, Qt::ShiftModifier,
+                                                  Qt::ControlModifier, Qt::AltModifier,
+                                                  Qt::ShiftModifier | Qt::ControlModifier};
+    fillWith(static_cast<int>(std::size(modifierSets)) + 1);
+    std::size_t expected = m_list.entries().size();
+    for (const Qt::KeyboardModifiers modifiers : modifierSets) {
+        SCOPED_TRACE(modifiers.toInt());
+        m_list.selectionModel()->clearSelection();
+        selectRows({0});
+        releaseKey(Qt::Key_Delete, modifiers);
+        EXPECT_EQ(m_list.entries().size(), --expected);
+    }
+}
+
+TEST_F(FileListTest, OtherKeysAndRepeatsRemoveNothing) {
+    fillWith(3);
+    m_list.selectAll();
+    releaseKey(Qt::Key_Backspace, Qt::NoModifier);
+    releaseKey(Qt::Key_D, Qt::NoModifier);
+    releaseKey(Qt::Key_Delete, Qt::NoModifier, true);
+    EXPECT_EQ(m_list.entries().size(), 3u);
+}
+
+TEST_F(FileListTest, ClearEmptiesTheList) {
+    fillWith(4);
+    m_list.selectAll();
+    m_list.clearEntries();
+    EXPECT_THAT(m_list.entries(), IsEmpty());
+    EXPECT_EQ(m_list.model()->rowCount(), 0);
+    expectColumnFillsList();
+    m_list.clearEntries();
+    EXPECT_THAT(m_list.entries(), IsEmpty());
+}
+
+TEST_F(FileListTest, AddFilesTakesTheDialogsChoice) {
+    for (const char* name : {"a.wav", "b.wv", "c.wav"})
+        m_files.write(name);
+    struct Case {
+        const char* typed;
+        Paths added;
+    };
+    const Case cases[] = {
+        {"b.wv", {"b.wv"}},
+        {"\"c.wav\" \"a.wav\" \"b.wv\"", {"c.wav", "a.wav", "b.wv"}},
+        {nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : "cancelled");
+        QWidget* owner = nullptr;
+        QStringList offered;
+        f_commdlg::setDialogRunner([&](QFileDialog& dialog) {
+            owner = dialog.parentWidget();
+            const auto* filters = dialog.findChild<QComboBox*>("fileTypeCombo");
+            for (int i = 0; i < filters->count(); ++i)
+                offered << filters->itemText(i);
+            dialog.setDirectory(QString::fromStdString(m_files.path()));
+            if (c.typed) {
+                dialog.findChild<QLineEdit*>("fileNameEdit")->setText(c.typed);
+                dialog.findChild<QDialogButtonBox*>("buttonBox")
+                    ->button(QDialogButtonBox::Open)
+                    ->click();
+            }
+            return dialog.result();
+        });
+        m_list.clearEntries();
+        m_list.addFiles();
+        EXPECT_EQ(owner, &m_window);
+        EXPECT_THAT(offered,
+                    ElementsAre("WavPack and Wave files (*.wv,*.wav)", "Wave files (*.wav)",
+                                "WavPack files (*.wv)", "All files (*.*)"));
+        EXPECT_EQ(shownNames(), c.added);
+        EXPECT_THAT(m_list.entries(),
+                    Each(::testing::Field(&ListEntry::Tag, m_files.path() + "/")));
+        EXPECT_THAT(m_list.selectionModel()->selectedRows(), IsEmpty());
+    }
+}
+
+TEST_F(FileListTest, AddFilesCentresTheDialogOnTheScreen) {
+    QRect placed;
+    f_commdlg::setDialogRunner([&placed](QFileDialog& dialog) {
+        dialog.show();
+        placed = dialog.frameGeometry();
+        dialog.reject();
+        return dialog.result();
+    });
+    m_window.move(3, 5);
+    m_list.addFiles();
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    const f_commdlg::WindowPosition expected = f_commdlg::centreOnScreen(
+        screen.width(), screen.height(), {0, 0, placed.width(), placed.height()});
+    EXPECT_EQ(placed.topLeft(), QPoint(expected.x, expected.y));
+}
+
+TEST_F(FileListTest, SameFileAddedTwiceGivesTwoEntries) {
+    const std::string track = m_files.write("a.wav");
+    drop({track});
+    f_commdlg::setDialogRunner([this](QFileDialog& dialog) {
+        dialog.setDirectory(QString::fromStdString(m_files.path()));
+        dialog.findChild<QLineEdit*>("fileNameEdit")->setText("a.wav");
+        dialog.findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Open)->click();
+        return dialog.result();
+    });
+    m_list.addFiles();
+    EXPECT_THAT(fullPaths(), ElementsAre(track, track));
+}
