@@ -1,7 +1,10 @@
 // The main window: the file list, the buttons and the three job pages.
 #include "frmMain.h"
 
+#include "FileListView.h"
+#include "JobBuilder.h"
 #include "Look.h"
+#include "MessageBox.h"
 #include "TabControl.h"
 #include "Twips.h"
 #include "frmAbout.h"
@@ -18,8 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardItemModel>
-#include <QTreeView>
 
 #include <algorithm>
 #include <map>
@@ -276,17 +277,6 @@ const ControlSpec kControls[] = {
     {Kind::FileList, "lvMp3", "", "", "", {60, 60, 4875, 2270}, 0},
 };
 
-// The file list; the one place that decides which widget serves as it.
-QTreeView* createFileList(QWidget* parent) {
-    auto* list = new QTreeView(parent);
-    auto* model = new QStandardItemModel(0, 1, list);
-    model->setHorizontalHeaderLabels({"Files"});
-    list->setModel(model);
-    list->setRootIsDecorated(false);
-    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    return list;
-}
-
 QComboBox* createDropDownList(QWidget* parent) {
     auto* list = new QComboBox(parent);
     list->addItems({"stereo", "mono"});
@@ -328,7 +318,7 @@ QWidget* createControl(Kind kind, const QString& caption, QWidget* parent) {
     case Kind::Label:
         return new QLabel(caption, parent);
     case Kind::FileList:
-        return createFileList(parent);
+        return new FileListView(parent);
     case Kind::Tabs:
         return new TabControl(parent);
     }
@@ -372,7 +362,7 @@ void frmMain::createControls() {
                 parents[caption] = m_tabs->addPage(caption);
         }
     }
-    m_files = control<QTreeView>("lvMp3");
+    m_files = control<FileListView>("lvMp3");
 }
 
 // Frames and labels hold a place in the key order but never take the focus.
@@ -405,6 +395,13 @@ void frmMain::connectHandlers() {
     browseInto("Command2", "txtPathLossy");
     browseInto("Command3", "txtPathUnpack");
     connect(control<QPushButton>("cmdAbout"), &QPushButton::clicked, this, &frmMain::showAbout);
+    connect(control<QPushButton>("cmdAdd"), &QPushButton::clicked, m_files,
+            &FileListView::addFiles);
+    connect(control<QPushButton>("cmdRmv"), &QPushButton::clicked, m_files,
+            &FileListView::removeSelected);
+    connect(control<QPushButton>("cmdClear"), &QPushButton::clicked, m_files,
+            &FileListView::clearEntries);
+    connect(control<QPushButton>("cmdGo"), &QPushButton::clicked, this, &frmMain::go);
 }
 
 // The check box's state change covers a user's click and a value set from code alike.
@@ -435,6 +432,73 @@ void frmMain::browseInto(const char* buttonName, const char* boxName) {
 void frmMain::showAbout() {
     frmAbout about(isOnTop());
     about.exec();
+}
+
+frmMain::ScriptStarter& frmMain::scriptStarter() {
+    static ScriptStarter starter = platform::startConsole;
+    return starter;
+}
+
+void frmMain::setScriptStarter(ScriptStarter starter) {
+    scriptStarter() = starter ? std::move(starter) : ScriptStarter(platform::startConsole);
+}
+
+// "Go": the job runs over the list and the active page; the cleaned boxes show what it used.
+void frmMain::go() {
+    JobBuilder::JobEnvironment environment =
+        JobBuilder::systemEnvironment([this](const std::string& text) {
+            MessageBox::show(this, QString::fromLocal8Bit(text));
+        });
+    environment.startScript = scriptStarter();
+    const JobBuilder::JobOutcome outcome =
+        JobBuilder::runJob(m_files->entries(), activeTab(), environment);
+    if (outcome.cleaned)
+        showCleanedBoxes(*outcome.cleaned);
+    if (outcome.started)
+        m_files->setFocus();
+}
+
+bool frmMain::ticked(const char* name) const {
+    return control<QAbstractButton>(name)->isChecked();
+}
+
+std::string frmMain::text(const char* name) const {
+    if (auto* list = control<QComboBox>(name))
+        return list->currentText().toLocal8Bit().toStdString();
+    return control<QLineEdit>(name)->text().toLocal8Bit().toStdString();
+}
+
+JobBuilder::ActiveTab frmMain::activeTab() const {
+    switch (Tab()) {
+    case 1:
+        return JobBuilder::HybridTab{text("txtBitrate"),   ticked("chkHigh"),
+                                     ticked("chkCorrection"), ticked("chkSelfLossy"),
+                                     ticked("chkDelLossy"), ticked("chkTimeLossy"),
+                                     ticked("chkYesLossy"), ticked("chkOptLossy"),
+                                     text("txtOptLossy"),   text("txtPathLossy")};
+    case 2:
+        return JobBuilder::UnpackTab{ticked("chkVerify"),    ticked("chkDelUnpack"),
+                                     ticked("chkTimeUnpack"), ticked("chkYesUnpack"),
+                                     ticked("chkOptUnpack"), text("txtOptUnpack"),
+                                     text("txtPathUnpack")};
+    default:
+        return JobBuilder::LosslessTab{ticked("optVeryFast"), ticked("optFast"),
+                                       ticked("optHigh"),     ticked("optNormal"),
+                                       ticked("chkDel"),      ticked("chkSelf"),
+                                       ticked("chkTime"),     ticked("chkYes"),
+                                       ticked("chkRaw"),      text("cmbRaw"),
+                                       ticked("chkOpt"),      text("txtOpt"),
+                                       text("txtPath")};
+    }
+}
+
+void frmMain::showCleanedBoxes(const JobBuilder::CleanedBoxes& cleaned) {
+    constexpr const char* kOutputFolderBoxes[] = {"txtPath", "txtPathLossy", "txtPathUnpack"};
+    constexpr const char* kExtraOptionsBoxes[] = {"txtOpt", "txtOptLossy", "txtOptUnpack"};
+    control<QLineEdit>(kOutputFolderBoxes[Tab()])
+        ->setText(QString::fromLocal8Bit(cleaned.outputFolder));
+    control<QLineEdit>(kExtraOptionsBoxes[Tab()])
+        ->setText(QString::fromLocal8Bit(cleaned.extraOptions));
 }
 
 void frmMain::load() {

@@ -1,14 +1,19 @@
 // The main window: the file list, the buttons and the three job pages.
 #pragma once
 
+#include "JobBuilder.h"
+#include "Result.h"
+
 #include <QRectF>
 #include <QWidget>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 class QButtonGroup;
 class QRadioButton;
-class QTreeView;
+class FileListView;
 class TabControl;
 
 class frmMain : public QWidget {
@@ -29,6 +34,10 @@ public:
     QRectF outerGeometryTwips() const;
     void setOuterGeometryTwips(const QRectF& outer);
 
+    // Who starts the job script instead of the terminal window; an empty function restores it.
+    using ScriptStarter = std::function<Status(const std::string& scriptPath)>;
+    static void setScriptStarter(ScriptStarter starter);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -44,6 +53,12 @@ private:
     void browseInto(const char* buttonName, const char* boxName);
     void showAbout();
     void load();
+    void go();
+    JobBuilder::ActiveTab activeTab() const;
+    bool ticked(const char* name) const;
+    std::string text(const char* name) const;
+    void showCleanedBoxes(const JobBuilder::CleanedBoxes& cleaned);
+    static ScriptStarter& scriptStarter();
     void layOut();
     QSizeF clientSizeTwips() const;
     void placeTwips(QWidget* control, double left, double top);
@@ -54,7 +69,7 @@ private:
 
     TabControl* m_tabs = nullptr;
     QButtonGroup* m_modeGroup = nullptr;
-    QTreeView* m_files = nullptr;
+    FileListView* m_files = nullptr;
     std::vector<QWidget*> m_controls;
 };
 

@@ -2,6 +2,7 @@
 #include "m_ListView.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTreeView>
 
 #include <algorithm>
@@ -17,7 +18,11 @@ void AutoSizeLastColumn(QTreeView& listView) {
     int others = 0;
     for (int column = 0; column < last; ++column)
         others += header->sectionSize(column);
-    const int rest = listView.viewport()->width() - others;
+    // Worked out from the list's own size: the viewport of a list not yet shown lags behind it.
+    int width = listView.maximumViewportSize().width();
+    if (listView.verticalScrollBar()->isVisibleTo(&listView))
+        width -= listView.verticalScrollBar()->width();
+    const int rest = width - others;
     header->resizeSection(last, std::max(rest, header->sectionSizeHint(last)));
 }
 

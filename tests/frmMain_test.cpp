@@ -1,4 +1,8 @@
 // Tests of the main window: its controls, look, key order, dependent states and layout.
+#include "FileListView.h"
+#include "MessageBox.h"
+#include "RealJobs.h"
+#include "ScratchFolder.h"
 #include "TabControl.h"
 #include "Twips.h"
 #include "frmAbout.h"
@@ -11,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
@@ -21,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -279,7 +285,7 @@ const Expected kExpected[] = {
      {5040, 435, 915, 375},
      3,
      false},
-    {"lvMp3", "QTreeView", "", "", "", {60, 60, 4875, 2270}, 0, false},
+    {"lvMp3", "FileListView", "", "", "", {60, 60, 4875, 2270}, 0, false},
 };
 
 const QString kPages[] = {"Lossless", "Hybrid", "Unpack"};
@@ -761,3 +767,108 @@ TEST_F(MainWindowTest, ReportsItsOuterGeometryInTwips) {
     QApplication::processEvents();
     EXPECT_EQ(window.outerGeometryTwips(), QRectF(1500, 1200, 9000, 7500));
 }
+
+namespace {
+
+// The window with private settings and temporary folders, the message box and the terminal
+// window replaced: messages are collected, the job script runs here with /bin/sh.
+struct MainWindowJobTest : ::testing::Test {
+    ScratchFolder root;
+    ScopedEnvironment config{"XDG_CONFIG_HOME", root.makeFolder("config")};
+    ScopedEnvironment runtime{"XDG_RUNTIME_DIR", root.makeFolder("runtime")};
+    std::string temporaryFolder = root / "runtime/quendral/";
+    std::string log = root / "job.log";
+    std::vector<QString> messages;
+    std::vector<std::string> startedScripts;
+    frmMain window;
+
+    MainWindowJobTest() {
+        MessageBox::setShower([this](QWidget*, const QString& text) { messages.push_back(text); });
+        frmMain::setScriptStarter([this](const std::string& script) {
+            startedScripts.push_back(script);
+            return runAndWait({"/bin/sh", script}, log) == 0 ? succeeded()
+                                                             : Status::failure("the job failed");
+        });
+        window.show();
+        QApplication::processEvents();
+    }
+    ~MainWindowJobTest() override {
+        MessageBox::setShower({});
+        frmMain::setScriptStarter({});
+    }
+
+    template <class Control = QWidget> Control* find(const char* name) {
+        return window.findChild<Control*>(name);
+    }
+    FileListView* list() { return find<FileListView>("lvMp3"); }
+
+    // Drags the paths over the file list and lets go, as the file manager does.
+    void drop(const std::vector<std::string>& paths) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const std::string& path : paths)
+            urls << QUrl::fromLocalFile(QString::fromStdString(path));
+        data.setUrls(urls);
+        const QPoint at = list()->viewport()->mapTo(&window, QPoint(10, 10));
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.windowHandle(), &enter);
+        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.windowHandle(), &dropped);
+    }
+    void clickButton(const char* name) {
+        QTest::mouseClick(find(name), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST_F(MainWindowJobTest, HybridJobOfADroppedFolderMakesVerifiedFilesWithCorrections) {
+    const std::string music = root.makeFolder("My Music");
+    for (int i = 0; i < 2; ++i)
+        root.write("My Music/track " + std::to_string(i) + ".wav", waveFile(i));
+    root.write("My Music/cover.jpg", "not audio");
+    drop({music});
+    ASSERT_EQ(list()->entries().size(), 2u);
+
+    find<TabControl>("SSTab1")->setTab(1);
+    find<QLineEdit>("txtBitrate")->setText("320");
+    find<QCheckBox>("chkCorrection")->setChecked(true);
+    find<QCheckBox>("chkYesLossy")->setChecked(true);
+    clickButton("cmdGo");
+
+    EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
+    ASSERT_EQ(startedScripts, std::vector<std::string>{temporaryFolder + "go.sh"});
+    for (int i = 0; i < 2; ++i) {
+        const std::string track = music + "/track " + std::to_string(i);
+        EXPECT_TRUE(std::filesystem::exists(track + ".wvc")) << readFile(log);
+        EXPECT_EQ(runAndWait({"wvunpack", "-q", "-v", track + ".wv"}, log), 0) << readFile(log);
+    }
+    EXPECT_TRUE(list()->hasFocus());
+}
+
+TEST_F(MainWindowJobTest, GoAfterClearHasNothingToDo) {
+    drop({root.write("a.wav", waveFile(0))});
+    ASSERT_EQ(list()->entries().size(), 1u);
+    clickButton("cmdClear");
+    clickButton("cmdGo");
+    EXPECT_EQ(messages, std::vector<QString>{"Nothing to do!"});
+    EXPECT_TRUE(startedScripts.empty());
+    EXPECT_FALSE(std::filesystem::exists(temporaryFolder + "filelist.tmp"));
+}
+
+TEST_F(MainWindowJobTest, AnEmptyBitrateIsReportedAfterTheBoxesAreCleaned) {
+    drop({root.write("a.wav", waveFile(0))});
+    find<TabControl>("SSTab1")->setTab(1);
+    find<QLineEdit>("txtBitrate")->setText("");
+    find<QLineEdit>("txtPathLossy")->setText("   ");
+    find<QCheckBox>("chkOptLossy")->setChecked(true);
+    find<QLineEdit>("txtOptLossy")->setText("  -x3  ");
+    find<QPushButton>("cmdGo")->click();
+    EXPECT_EQ(messages, std::vector<QString>{"Please enter the bitrate."});
+    EXPECT_EQ(find<QLineEdit>("txtPathLossy")->text(), "");
+    EXPECT_EQ(find<QLineEdit>("txtOptLossy")->text(), "-x3");
+    EXPECT_TRUE(startedScripts.empty());
+    EXPECT_FALSE(list()->hasFocus());
+}
+

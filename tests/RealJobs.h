@@ -1,0 +1,63 @@
+// Short .wav files made on the spot and a way to run the real tools, for tests of real jobs.
+#pragma once
+
+#include <cstdint>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+// A short 16-bit stereo PCM file whose samples depend on `seed`, so each file differs.
+inline std::string waveFile(int seed) {
+    const std::uint32_t frames = 4410;
+    const std::uint32_t dataSize = frames * 4;
+    std::string bytes;
+    const auto put = [&bytes](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    bytes += "RIFF";
+    put(36 + dataSize, 4);
+    bytes += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);         // PCM
+    put(2, 2);         // channels
+    put(44100, 4);     // sample rate
+    put(44100 * 4, 4); // bytes per second
+    put(4, 2);         // block align
+    put(16, 2);        // bits per sample
+    bytes += "data";
+    put(dataSize, 4);
+    const auto step = 7u + static_cast<std::uint32_t>(seed);
+    std::uint32_t noise = 12345u + step;
+    for (std::uint32_t i = 0; i < frames * 2; ++i) {
+        noise = noise * 1103515245u + 12345u;
+        // A sawtooth around zero with some noise on it; the low 16 bits are the sample.
+        put((i * step) % 4000u - 2000u + ((noise >> 16) & 0xFFu), 2);
+    }
+    return bytes;
+}
+
+// Runs a program with no input and its output appended to `log`; gives its exit status.
+inline int runAndWait(const std::vector<std::string>& argv, const std::string& log) {
+    std::vector<char*> args;
+    for (const auto& arg : argv)
+        args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t child = 0;
+    const int error = posix_spawnp(&child, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0)
+        return -1;
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
