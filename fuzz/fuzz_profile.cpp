@@ -1,4 +1,5 @@
 // Feeds the settings reader and writer arbitrary initialization text, names and values.
+#include "AsciiText.h"
 #include "ProfileFile.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -9,28 +10,10 @@
 
 namespace {
 
-constexpr std::string_view kBlanks = " \t\r\v\f";
-
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 // Names a write can give back: no line break, and a key that reads as a key of its own line.
 bool writable(std::string_view section, std::string_view key, std::string_view value) {
-    const bool keyLine = trimmed(key) == key && key.find_first_of("=\n") == key.npos &&
+    const bool keyLine = platform::trimWhitespace(key) == key &&
+                         key.find_first_of("=\n") == key.npos &&
                          (key.empty() || (key.front() != '[' && key.front() != ';'));
     return keyLine && section.find('\n') == section.npos && value.find('\n') == value.npos;
 }
@@ -59,8 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // What is written reads back, and no other key changes.
     const std::string after = profile::withValue(text, section, key, value);
-    check(profile::valueOf(after, section, key) == trimmed(value));
-    if (!(sameName(section, kOtherSection) && sameName(key, kOtherKey)))
+    check(profile::valueOf(after, section, key) == platform::trimWhitespace(value));
+    if (!(platform::equalIgnoringCase(section, kOtherSection) &&
+          platform::equalIgnoringCase(key, kOtherKey)))
         check(profile::valueOf(after, kOtherSection, kOtherKey) == otherBefore);
     return 0;
 }

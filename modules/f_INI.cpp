@@ -1,6 +1,7 @@
 // The settings store: keeps a form's geometry and its controls' layouts and values in an INI file.
 #include "f_INI.h"
 
+#include "AsciiText.h"
 #include "platform.h"
 
 #include <algorithm>
@@ -81,16 +82,6 @@ std::optional<Decimal> parseDecimal(std::string_view text, char decimalSeparator
 
 bool allZeros(std::string_view digits) {
     return digits.find_first_not_of('0') == digits.npos;
-}
-
-bool sameWord(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 // ---- Controls ----------------------------------------------------------------------------------
@@ -406,9 +397,9 @@ Result<std::int16_t> toInt16(std::string_view text, char decimalSeparator) {
 
 Result<bool> toBoolean(std::string_view text, char decimalSeparator) {
     const std::string_view word = trimBlanks(text);
-    if (sameWord(word, "True"))
+    if (platform::equalIgnoringCase(word, "True"))
         return Result<bool>::success(true);
-    if (sameWord(word, "False"))
+    if (platform::equalIgnoringCase(word, "False"))
         return Result<bool>::success(false);
     const auto number = parseDecimal(word, decimalSeparator);
     if (!number)

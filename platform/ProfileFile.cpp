@@ -1,6 +1,7 @@
 // Our own profile routines for systems without the Windows ones: initialization text and files.
 #include "ProfileFile.h"
 
+#include "AsciiText.h"
 #include "platform.h"
 
 #include <array>
@@ -13,27 +14,6 @@ namespace platform::profile {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kBlanks = " \t\r\v\f";
-
-std::string_view trimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
-            return false;
-    return true;
-}
 
 enum class LineKind { Blank, Comment, Section, Entry };
 
@@ -54,7 +34,7 @@ Line parseLine(std::string_view text, std::size_t start) {
     line.hasLineEnd = newline != std::string_view::npos;
     line.end = line.hasLineEnd ? newline + 1 : text.size();
     const std::size_t bodyEnd = line.hasLineEnd ? newline : text.size();
-    const std::string_view body = trimBlanks(text.substr(start, bodyEnd - start));
+    const std::string_view body = trimWhitespace(text.substr(start, bodyEnd - start));
     if (body.empty())
         return line;
     if (body.front() == ';') {
@@ -67,9 +47,9 @@ Line parseLine(std::string_view text, std::size_t start) {
         // A line without "=" is a key with no value.
         const auto equals = body.find('=');
         line.kind = LineKind::Entry;
-        line.name = trimBlanks(body.substr(0, equals));
+        line.name = trimWhitespace(body.substr(0, equals));
         if (equals != std::string_view::npos)
-            line.value = trimBlanks(body.substr(equals + 1));
+            line.value = trimWhitespace(body.substr(equals + 1));
     }
     return line;
 }
@@ -88,10 +68,10 @@ Place locate(std::string_view text, std::string_view section, std::string_view k
         const Line line = parseLine(text, start);
         start = line.end;
         if (line.kind == LineKind::Section)
-            inSection = sameName(line.name, section);
+            inSection = equalIgnoringCase(line.name, section);
         if (!inSection || line.kind == LineKind::Blank)
             continue;
-        if (line.kind == LineKind::Entry && sameName(line.name, key)) {
+        if (line.kind == LineKind::Entry && equalIgnoringCase(line.name, key)) {
             place.entry = line;
             return place;
         }
