@@ -90,6 +90,8 @@ private:
 
 // A check box, or a push button that stays down while checked: Value 0 clear, 1 checked, 2 grayed.
 class CheckBoxControl : public WidgetControl {
+    enum { kClear = 0, kChecked = 1, kGrayed = 2 };
+
 public:
     explicit CheckBoxControl(QAbstractButton& button)
         : WidgetControl(button, "CheckBox"), m_button(button) {}
@@ -105,22 +107,25 @@ public:
         if (!sameName(name, "Value"))
             return WidgetControl::setProperty(name, value);
         auto* checkBox = qobject_cast<QCheckBox*>(&m_button);
-        const auto state = wholeNumber(value, Qt::Unchecked, checkBox ? Qt::Checked : 1);
+        const auto state = wholeNumber(value, kClear, checkBox ? kGrayed : kChecked);
         if (!state)
             return refused(name);
         if (checkBox)
-            checkBox->setCheckState(static_cast<Qt::CheckState>(*state));
+            checkBox->setCheckState(*state == kGrayed    ? Qt::PartiallyChecked
+                                    : *state == kChecked ? Qt::Checked
+                                                         : Qt::Unchecked);
         else
-            m_button.setChecked(*state == 1);
+            m_button.setChecked(*state == kChecked);
         return succeeded();
     }
 
 private:
     // A push button can't show grayed, so it takes only 0 and 1.
     int state() const {
-        if (auto* checkBox = qobject_cast<const QCheckBox*>(&m_button))
-            return checkBox->checkState();
-        return m_button.isChecked() ? 1 : 0;
+        if (auto* checkBox = qobject_cast<const QCheckBox*>(&m_button);
+            checkBox && checkBox->checkState() == Qt::PartiallyChecked)
+            return kGrayed;
+        return m_button.isChecked() ? kChecked : kClear;
     }
 
     QAbstractButton& m_button;

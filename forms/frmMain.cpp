@@ -18,10 +18,12 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QStandardItemModel>
 #include <QTreeView>
 
@@ -288,6 +290,8 @@ QTreeView* createFileList(QWidget* parent) {
     list->setModel(model);
     list->setRootIsDecorated(false);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // The resize handling sizes the column; a width set in between (a restored one) must hold.
+    list->header()->setStretchLastSection(false);
     return list;
 }
 
@@ -496,6 +500,12 @@ void frmMain::placeTwips(QWidget* placed, double left, double top) {
 
 void frmMain::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    layOut();
+}
+
+// The list's viewport gets its size only once the list is shown, so the column is sized again then.
+void frmMain::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
     layOut();
 }
 
