@@ -17,6 +17,8 @@
 #include <QTreeView>
 
 #include <cctype>
+#include <cmath>
+#include <optional>
 
 using FormModel::Bound;
 using FormModel::PropertyValue;
@@ -45,6 +47,9 @@ QString fromFileText(const std::string& text) {
     return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+Result<PropertyValue> found(const PropertyValue& value) {
+    return Result<PropertyValue>::success(value);
+}
 Result<PropertyValue> noSuchProperty(std::string_view name) {
     return Result<PropertyValue>::failure("no property " + std::string(name));
 }
@@ -59,7 +64,7 @@ const std::string* textOf(const PropertyValue& value) {
 // A whole number in the given range, or nothing.
 std::optional<int> wholeNumber(const PropertyValue& value, int min, int max) {
     const double* number = std::get_if<double>(&value);
-    if (!number || *number != static_cast<int>(*number) || *number < min || *number > max)
+    if (!number || *number < min || *number > max || *number != std::floor(*number))
         return std::nullopt;
     return static_cast<int>(*number);
 }
@@ -99,7 +104,7 @@ public:
     Result<PropertyValue> property(std::string_view name) const override {
         if (!sameName(name, "Value"))
             return noSuchProperty(name);
-        return Result<PropertyValue>::success(static_cast<double>(state()));
+        return found(static_cast<double>(state()));
     }
 
     // The widget's own change signal runs the window's handler, as a click would.
@@ -139,7 +144,7 @@ public:
     Result<PropertyValue> property(std::string_view name) const override {
         if (!sameName(name, "Value"))
             return noSuchProperty(name);
-        return Result<PropertyValue>::success(m_button.isChecked());
+        return found(m_button.isChecked());
     }
 
     // Selecting clears the other buttons of the group; clearing may leave the group with none.
@@ -163,9 +168,9 @@ public:
 
     Result<PropertyValue> property(std::string_view name) const override {
         if (sameName(name, "Text"))
-            return Result<PropertyValue>::success(toFileText(m_box.text()));
+            return found(toFileText(m_box.text()));
         if (sameName(name, "PasswordChar"))
-            return Result<PropertyValue>::success(passwordChar());
+            return found(passwordChar());
         return noSuchProperty(name);
     }
 
@@ -200,7 +205,7 @@ public:
     Result<PropertyValue> property(std::string_view name) const override {
         if (!sameName(name, "Text"))
             return noSuchProperty(name);
-        return Result<PropertyValue>::success(toFileText(m_list.currentText()));
+        return found(toFileText(m_list.currentText()));
     }
 
     Status setProperty(std::string_view name, const PropertyValue& value) override {
@@ -231,8 +236,7 @@ public:
     Result<PropertyValue> itemProperty(int item, std::string_view name) const override {
         if (!exists(item) || !sameName(name, "Width"))
             return noSuchProperty(name);
-        return Result<PropertyValue>::success(
-            Twips::fromPixels(m_list.columnWidth(item - 1), m_list));
+        return found(Twips::fromPixels(m_list.columnWidth(item - 1), m_list));
     }
 
     Status setItemProperty(int item, std::string_view name, const PropertyValue& value) override {

@@ -126,6 +126,7 @@ TEST_F(FormAdapterTest, CheckBoxValueIsZeroOneOrTwoAndNothingElse) {
         {"five", 5.0, false, Qt::Checked, 1},
         {"minus one", -1.0, false, Qt::Checked, 1},
         {"a fraction", 0.5, false, Qt::Checked, 1},
+        {"beyond any integer", 1e300, false, Qt::Checked, 1},
         {"a Boolean", true, false, Qt::Checked, 1},
         {"a text", std::string("1"), false, Qt::Checked, 1},
     };
