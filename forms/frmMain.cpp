@@ -2,25 +2,31 @@
 #include "frmMain.h"
 
 #include "FileListView.h"
+#include "FormAdapter.h"
 #include "JobBuilder.h"
 #include "Look.h"
 #include "MessageBox.h"
 #include "TabControl.h"
 #include "Twips.h"
+#include "f_INI.h"
 #include "frmAbout.h"
 #include "m_Folder.h"
 #include "m_ListView.h"
+#include "m_Main.h"
 #include "m_MainWindowPlacement.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 
 #include <algorithm>
 #include <map>
@@ -502,12 +508,24 @@ void frmMain::showCleanedBoxes(const JobBuilder::CleanedBoxes& cleaned) {
 }
 
 void frmMain::load() {
-    control<QRadioButton>("optNormal")->setChecked(true);
+    if (m_Main::FileExists(f_INI::defaultSettingsFile())) {
+        FormAdapter form(*this);
+        f_INI::LoadFormSettings(form, "", false);
+    } else {
+        control<QRadioButton>("optNormal")->setChecked(true);
+    }
     applyOnTop();
     auto* rawMode = control<QComboBox>("cmbRaw");
     if (rawMode->currentText().isEmpty())
         rawMode->setCurrentText("stereo");
     rawMode->setVisible(control<QCheckBox>("chkRaw")->isChecked());
+}
+
+// Closing is never refused.
+void frmMain::closeEvent(QCloseEvent* event) {
+    FormAdapter form(*this);
+    f_INI::SaveFormSettings(form, "", true);
+    event->accept();
 }
 
 int frmMain::Tab() const {
@@ -519,14 +537,19 @@ bool frmMain::isOnTop() const {
 }
 
 QRectF frmMain::outerGeometryTwips() const {
-    return Twips::fromPixels(frameGeometry(), *this);
+    const QPointF place(Twips::fromPixels(x(), *this), Twips::fromPixels(y(), *this));
+    return {place, clientSizeTwips() + kClassicFrame};
 }
 
-void frmMain::setOuterGeometryTwips(const QRectF& outer) {
-    const QRect pixels = Twips::toPixels(outer, *this);
-    const QSize frame = frameGeometry().size() - size();
-    move(pixels.topLeft());
-    resize(pixels.size() - frame);
+void frmMain::moveTwips(const QPointF& place) {
+    move(Twips::toPixels(place.x(), *this), Twips::toPixels(place.y(), *this));
+}
+
+// A hidden window gets its resize event only when shown; the layout must not wait for it.
+void frmMain::resizeOuterTwips(const QSizeF& outer) {
+    resize(Twips::toPixels(QRectF({}, outer - kClassicFrame), *this).size());
+    if (!isVisible())
+        layOut();
 }
 
 QSizeF frmMain::clientSizeTwips() const {
@@ -539,6 +562,12 @@ void frmMain::placeTwips(QWidget* placed, double left, double top) {
 
 void frmMain::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    layOut();
+}
+
+// The list's viewport gets its size only once the list is shown, so the column is sized again then.
+void frmMain::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
     layOut();
 }
 

@@ -30,9 +30,14 @@ public:
     // Whether "On Top" is pressed.
     bool isOnTop() const;
 
-    // The window's place and outer size, frame included, in twips.
+    // The window's place (its frame's top left corner) and outer size in twips. The outer size is
+    // the client area inside the frame the layout rules were drawn for, whatever frame the desktop
+    // draws: so it is known before the window is first shown, and a stored size comes back alike.
     QRectF outerGeometryTwips() const;
-    void setOuterGeometryTwips(const QRectF& outer);
+    // Move or resize the window as the user would; the resize handling runs at once, also before
+    // the window is first shown.
+    void moveTwips(const QPointF& place);
+    void resizeOuterTwips(const QSizeF& outer);
 
     // Who starts the job script instead of the terminal window; an empty function restores it.
     using ScriptStarter = std::function<Status(const std::string& scriptPath)>;
@@ -41,6 +46,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void createControls();

@@ -12,17 +12,19 @@ namespace {
 
 enum TopMostMode { kLeaveTopMost = 0, kJoinTopMost = 1, kToTopOfBand = 2 };
 
-// Changing a window's flags hides it; it comes back in the same place and size.
+// Changing a shown window's flags hides it; it comes back in the same place and size. A window
+// not shown yet keeps its place as it is: still the frame's, or still the system's choice.
 void setStaysOnTop(QWidget& window, bool onTop) {
     if (window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
         return;
     const bool wasVisible = window.isVisible();
     const QRect place = window.geometry();
     window.setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (!wasVisible)
+        return;
     if (window.windowState() == Qt::WindowNoState)
         window.setGeometry(place);
-    if (wasVisible)
-        window.show();
+    window.show();
 }
 
 bool canMove(const QWidget& form) {

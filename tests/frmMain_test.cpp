@@ -321,6 +321,9 @@ QRect captionRoom(const QWidget* control) {
 }
 
 struct MainWindowTest : ::testing::Test {
+    // A fresh settings folder, so the window starts without a settings file.
+    ScratchFolder settingsFolder;
+    ScopedEnvironment configHome{"XDG_CONFIG_HOME", settingsFolder.path()};
     frmMain window;
 
     template <class Control = QWidget> Control* find(const char* name) {
@@ -759,12 +762,15 @@ TEST_F(MainWindowTest, MaximizingGrowsTheListAndKeepsTheTabControlsSize) {
     EXPECT_EQ(find("cmdGo")->geometry().right(), window.width() - 5);
 }
 
-TEST_F(MainWindowTest, ReportsItsOuterGeometryInTwips) {
+TEST_F(MainWindowTest, ReportsItsOuterGeometryInTwipsWithTheClassicFrame) {
+    EXPECT_EQ(window.outerGeometryTwips().size(), QSizeF(6135, 6375)) << "design size";
     show();
-    const QRectF outer = window.outerGeometryTwips();
-    EXPECT_EQ(outer, Twips::fromPixels(window.frameGeometry(), window));
-    window.setOuterGeometryTwips(QRectF(1500, 1200, 9000, 7500));
+    window.moveTwips({1500, 1200});
+    window.resizeOuterTwips({9000, 7500});
+    EXPECT_EQ(find("lvMp3")->size(), QSize(519, 226)) << "laid out at once";
     QApplication::processEvents();
+    EXPECT_EQ(window.pos(), QPoint(100, 80));
+    EXPECT_EQ(window.size(), clientPixels(9000 - 120, 7500 - 405));
     EXPECT_EQ(window.outerGeometryTwips(), QRectF(1500, 1200, 9000, 7500));
 }
 
@@ -872,3 +878,14 @@ TEST_F(MainWindowJobTest, AnEmptyBitrateIsReportedAfterTheBoxesAreCleaned) {
     EXPECT_FALSE(list()->hasFocus());
 }
 
+TEST(MainWindowBeforeShown, IsResizedAndLaidOutAtOnce) {
+    ScratchFolder settingsFolder;
+    ScopedEnvironment configHome("XDG_CONFIG_HOME", settingsFolder.path());
+    frmMain window;
+    window.resizeOuterTwips({9000, 7500});
+    EXPECT_EQ(window.size(), Twips::toPixels(QRectF(0, 0, 8880, 7095), window).size());
+    EXPECT_EQ(window.findChild<QWidget*>("lvMp3")->size(), QSize(519, 226));
+    window.resizeOuterTwips({3000, 3000});
+    EXPECT_EQ(window.outerGeometryTwips().size(), QSizeF(6135, 6375)) << "snapped to the minimum";
+    EXPECT_FALSE(window.isVisible());
+}

@@ -69,6 +69,16 @@ TEST(SetTopMost, WorksOnAWindowNotYetShown) {
     m_Main::SetTopMost(window, 1);
     EXPECT_TRUE(staysOnTop(window));
     EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(window.testAttribute(Qt::WA_Moved)) << "the system still places it";
+}
+
+TEST(SetTopMost, KeepsTheFramesPlaceOfAWindowNotYetShown) {
+    QWidget window;
+    window.move(100, 120);
+    m_Main::SetTopMost(window, 1);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(window.pos(), QPoint(100, 120));
 }
 
 TEST(CenterForm, CentresTheOuterSizeOnTheScreen) {

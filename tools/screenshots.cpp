@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -28,6 +29,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
+    // The pictures show the window as it first starts, whatever the user's own settings hold.
+    const QTemporaryDir noSettings;
+    qputenv("XDG_CONFIG_HOME", noSettings.path().toLocal8Bit());
     frmMain window;
     window.show();
     auto* tabs = window.findChild<TabControl*>("SSTab1");

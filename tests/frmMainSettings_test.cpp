@@ -1,0 +1,338 @@
+// Tests of the main window's start and end: settings restored at Load, saved at Unload.
+#include "FormAdapter.h"
+#include "ScratchFolder.h"
+#include "TabControl.h"
+#include "Twips.h"
+#include "f_INI.h"
+#include "frmMain.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+constexpr char kForm[] = "Form Data";
+constexpr char kControls[] = "Control Data";
+
+const char* const kUnpackOutputs[] = {"chkYesUnpack", "chkTimeUnpack", "chkDelUnpack",
+                                      "Frame8",       "txtPathUnpack", "Command3"};
+
+std::string goldenFile() {
+    return std::string(QUENDRAL_TEST_DATA) + "/frmMain_saved.ini";
+}
+
+// The key names of a settings file, section by section, in the order they stand.
+std::vector<std::string> keysOf(const std::string& contents) {
+    std::vector<std::string> keys;
+    std::istringstream lines(contents);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty())
+            continue;
+        keys.push_back(line.front() == '[' ? line : line.substr(0, line.find('=')));
+    }
+    return keys;
+}
+
+// The "Form Data" section as it stands in the file.
+std::string formSection(const std::string& contents) {
+    return contents.substr(0, contents.find("[Control Data]"));
+}
+
+struct MainWindowSettings : ::testing::Test {
+    ScratchFolder folder;
+    ScopedEnvironment configHome{"XDG_CONFIG_HOME", folder.path()};
+
+    std::string settingsFile() const { return folder / "Quendral/Quendral.ini"; }
+
+    // Writes a settings file of the two sections, each given as its key lines.
+    void writeSettings(const std::vector<std::string>& formKeys,
+                       const std::vector<std::string>& controlKeys) const {
+        std::string text = "[Form Data]\r\n";
+        for (const std::string& line : formKeys)
+            text += line + "\r\n";
+        text += "[Control Data]\r\n";
+        for (const std::string& line : controlKeys)
+            text += line + "\r\n";
+        folder.write("Quendral/Quendral.ini", text);
+    }
+    std::string stored(const char* section, const std::string& key) const {
+        return f_INI::ReadIniValue(section, key, "");
+    }
+
+    static std::unique_ptr<frmMain> open() { return std::make_unique<frmMain>(); }
+    static void show(frmMain& window) {
+        window.show();
+        QApplication::processEvents();
+    }
+    static void close(frmMain& window) {
+        EXPECT_TRUE(window.close()) << "closing is never refused";
+    }
+    template <class Widget = QWidget> static Widget* find(frmMain& window, const char* name) {
+        auto* found = window.findChild<Widget*>(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+};
+
+} // namespace
+
+TEST_F(MainWindowSettings, FirstStartWithoutASettingsFileShowsTheDefaults) {
+    auto window = open();
+    EXPECT_FALSE(window->testAttribute(Qt::WA_Moved)) << "the system places the window";
+    show(*window);
+    EXPECT_TRUE(find<QRadioButton>(*window, "optNormal")->isChecked());
+    auto* rawMode = find<QComboBox>(*window, "cmbRaw");
+    EXPECT_TRUE(rawMode->isHidden());
+    EXPECT_EQ(rawMode->currentText(), "stereo");
+    for (const char* box : {"txtOpt", "txtOptLossy", "txtOptUnpack"})
+        EXPECT_TRUE(find(*window, box)->isHidden()) << box;
+    EXPECT_EQ(window->Tab(), 0);
+    EXPECT_TRUE(find(*window, "Frame1")->isVisible()) << "\"Lossless\" is shown";
+    EXPECT_FALSE(window->isOnTop());
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(window->size(), Twips::toPixels(QRectF(0, 0, 6015, 5970), *window).size());
+    EXPECT_EQ(window->windowState(), Qt::WindowNoState);
+    EXPECT_EQ(readFile(settingsFile()), "<no file " + settingsFile() + ">") << "nothing written";
+}
+
+TEST_F(MainWindowSettings, RestoredCheckBoxesSetTheirDependentsAndTheWindowStartsMaximized) {
+    writeSettings({"frmMain.Left=1200", "frmMain.Top=900", "frmMain.Height=7500",
+                   "frmMain.Width=9000", "frmMain.WindowState=2"},
+                  {"frmMain.chkOpt.Value=1", "frmMain.txtOpt.Value=-x3",
+                   "frmMain.chkVerify.Value=1", "frmMain.chkRaw.Value=1"});
+    auto window = open();
+    EXPECT_FALSE(find(*window, "txtOpt")->isHidden());
+    EXPECT_EQ(find<QLineEdit>(*window, "txtOpt")->text(), "-x3");
+    for (const char* name : kUnpackOutputs)
+        EXPECT_FALSE(find(*window, name)->isEnabled()) << name;
+    EXPECT_FALSE(find(*window, "cmbRaw")->isHidden());
+    EXPECT_FALSE(find<QRadioButton>(*window, "optNormal")->isChecked())
+        << "the option group's keys are missing";
+
+    show(*window);
+    EXPECT_TRUE(window->isMaximized());
+    EXPECT_TRUE(find(*window, "txtOpt")->isVisible());
+    window->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(window->outerGeometryTwips(), QRectF(1200, 900, 9000, 7500))
+        << "the bounds were set before maximizing";
+}
+
+TEST_F(MainWindowSettings, ALeftBeyondSixteenBitsLeavesTheGeometryButRestoresTheRest) {
+    writeSettings({"frmMain.Left=40000", "frmMain.Top=900", "frmMain.Height=7500",
+                   "frmMain.Width=9000", "frmMain.Tag=x", "frmMain.WindowState=2"},
+                  {"frmMain.lvMp3.ColumnHeader.Item(1).Width=3000", "frmMain.chkOpt.Value=1",
+                   "frmMain.txtBitrate.Value=256", "frmMain.optFast.Value=True"});
+    auto window = open();
+    EXPECT_EQ(find<QTreeView>(*window, "lvMp3")->columnWidth(0), 200);
+    EXPECT_FALSE(window->testAttribute(Qt::WA_Moved));
+    EXPECT_EQ(window->windowState(), Qt::WindowNoState);
+    EXPECT_EQ(window->outerGeometryTwips().size(), QSizeF(6135, 6375));
+    EXPECT_EQ(FormAdapter(*window).tag(), "");
+    EXPECT_TRUE(find<QCheckBox>(*window, "chkOpt")->isChecked());
+    EXPECT_EQ(find<QLineEdit>(*window, "txtBitrate")->text(), "256");
+    EXPECT_TRUE(find<QRadioButton>(*window, "optFast")->isChecked());
+}
+
+// The user's choices before closing, as the store's expected file holds them.
+void chooseSettings(frmMain& window) {
+    for (const char* name :
+         {"chkOpt", "chkTime", "chkYesLossy", "chkCorrection", "chkRaw", "chkVerify"})
+        window.findChild<QCheckBox*>(name)->setChecked(true);
+    window.findChild<QPushButton*>("chkOntop")->setChecked(true);
+    window.findChild<QRadioButton*>("optHigh")->setChecked(true);
+    window.findChild<QLineEdit*>("txtOpt")->setText("-m -x6");
+    window.findChild<QLineEdit*>("txtPath")->setText("/home/user/Music/packed");
+    window.findChild<QLineEdit*>("txtBitrate")->setText("256");
+    window.findChild<QComboBox*>("cmbRaw")->setCurrentText("mono");
+}
+
+TEST_F(MainWindowSettings, ClosingWritesExactlyTheMainWindowsKeys) {
+    auto window = open();
+    show(*window);
+    window->moveTwips({1200, 900});
+    chooseSettings(*window);
+    find<QTreeView>(*window, "lvMp3")->setColumnWidth(0, 321);
+    close(*window);
+    EXPECT_EQ(readFile(settingsFile()), readFile(goldenFile()));
+}
+
+TEST_F(MainWindowSettings, ClosingAtTheDefaultsWritesTheSameKeysWithTheStartValues) {
+    auto window = open();
+    show(*window);
+    close(*window);
+    EXPECT_EQ(keysOf(readFile(settingsFile())), keysOf(readFile(goldenFile())));
+    EXPECT_EQ(stored(kForm, "frmMain.Width"), "6135");
+    EXPECT_EQ(stored(kForm, "frmMain.Height"), "6375");
+    EXPECT_EQ(stored(kForm, "frmMain.WindowState"), "");
+    EXPECT_EQ(stored(kControls, "frmMain.optNormal.Value"), "True");
+    EXPECT_EQ(stored(kControls, "frmMain.optHigh.Value"), "False");
+    EXPECT_EQ(stored(kControls, "frmMain.chkOntop.Value"), "0");
+    EXPECT_EQ(stored(kControls, "frmMain.txtBitrate.Value"), "320");
+    EXPECT_EQ(stored(kControls, "frmMain.cmbRaw.Value"), "stereo");
+}
+
+TEST_F(MainWindowSettings, ClosingWhileMinimizedLeavesTheFormKeysAsTheyWere) {
+    writeSettings({"frmMain.Left=1200", "frmMain.Top=900", "frmMain.Height=7500",
+                   "frmMain.Width=9000", "frmMain.Tag=", "frmMain.WindowState="},
+                  {"frmMain.chkDel.Value=0"});
+    const std::string before = formSection(readFile(settingsFile()));
+    auto window = open();
+    show(*window);
+    window->moveTwips({3000, 2000});
+    find<QCheckBox>(*window, "chkDel")->setChecked(true);
+    window->setWindowState(Qt::WindowMinimized);
+    QApplication::processEvents();
+    close(*window);
+    EXPECT_EQ(formSection(readFile(settingsFile())), before);
+    EXPECT_EQ(stored(kControls, "frmMain.chkDel.Value"), "1");
+}
+
+TEST_F(MainWindowSettings, AMaximizedCloseKeepsTheNormalBoundsForTheNextStart) {
+    writeSettings(
+        {"frmMain.Left=1200", "frmMain.Top=900", "frmMain.Height=7500", "frmMain.Width=9000"}, {});
+    auto first = open();
+    show(*first);
+    first->showMaximized();
+    QApplication::processEvents();
+    close(*first);
+    EXPECT_EQ(stored(kForm, "frmMain.WindowState"), "2");
+    EXPECT_EQ(stored(kForm, "frmMain.Left"), "1200");
+    EXPECT_EQ(stored(kForm, "frmMain.Width"), "9000");
+
+    auto second = open();
+    show(*second);
+    EXPECT_TRUE(second->isMaximized());
+    second->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(second->outerGeometryTwips(), QRectF(1200, 900, 9000, 7500));
+    close(*second);
+    EXPECT_EQ(stored(kForm, "frmMain.WindowState"), "");
+}
+
+TEST_F(MainWindowSettings, CheckBoxesRestoredToTwoAreGrayedExceptOnTop) {
+    writeSettings({}, {"frmMain.chkDel.Value=2", "frmMain.chkOpt.Value=2",
+                       "frmMain.chkOntop.Value=2", "frmMain.chkTime.Value=x"});
+    auto window = open();
+    EXPECT_EQ(find<QCheckBox>(*window, "chkDel")->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(find<QCheckBox>(*window, "chkOpt")->checkState(), Qt::PartiallyChecked);
+    EXPECT_TRUE(find(*window, "txtOpt")->isHidden()) << "grayed counts as clear";
+    EXPECT_FALSE(window->isOnTop()) << "a push button can't show grayed";
+    EXPECT_EQ(find<QCheckBox>(*window, "chkTime")->checkState(), Qt::Unchecked);
+    show(*window);
+    close(*window);
+    EXPECT_EQ(stored(kControls, "frmMain.chkDel.Value"), "2");
+    EXPECT_EQ(stored(kControls, "frmMain.chkOntop.Value"), "0");
+}
+
+namespace {
+
+struct RawModeCase {
+    const char* stored;
+    const char* picked;
+};
+
+} // namespace
+
+TEST_F(MainWindowSettings, TheRawModeListGetsItsEntryOrStereo) {
+    const RawModeCase cases[] = {
+        {"mono", "mono"},       {"stereo", "stereo"}, {"Mono", "stereo"},
+        {"surround", "stereo"}, {"", "stereo"},
+    };
+    for (const RawModeCase& c : cases) {
+        SCOPED_TRACE(c.stored);
+        writeSettings({},
+                      {std::string("frmMain.cmbRaw.Value=") + c.stored, "frmMain.chkRaw.Value=1"});
+        auto window = open();
+        EXPECT_EQ(find<QComboBox>(*window, "cmbRaw")->currentText(), c.picked);
+        EXPECT_FALSE(find(*window, "cmbRaw")->isHidden());
+    }
+}
+
+namespace {
+
+struct OptionCase {
+    const char* label;
+    std::vector<std::string> keys;
+    const char* selected; // empty: none
+};
+
+} // namespace
+
+TEST_F(MainWindowSettings, TheOptionGroupIsRestoredFromItsKeysOnly) {
+    const OptionCase cases[] = {
+        {"all keys missing", {"frmMain.chkDel.Value=0"}, ""},
+        {"fast", {"frmMain.optFast.Value=True", "frmMain.optNormal.Value=False"}, "optFast"},
+        {"true in lower case", {"frmMain.optNormal.Value=true"}, ""},
+        {"very fast last",
+         {"frmMain.optHigh.Value=True", "frmMain.optVeryFast.Value=True"},
+         "optVeryFast"},
+    };
+    for (const OptionCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        writeSettings({}, c.keys);
+        auto window = open();
+        for (const char* name : {"optHigh", "optNormal", "optFast", "optVeryFast"})
+            EXPECT_EQ(find<QRadioButton>(*window, name)->isChecked(),
+                      std::string(name) == c.selected)
+                << name;
+    }
+}
+
+namespace {
+
+// Every value of the window the store keeps, read through the adapter.
+std::vector<std::string> keptValues(frmMain& window) {
+    FormAdapter form(window);
+    std::vector<std::string> values;
+    for (int position = 0; position < form.controlCount(); ++position) {
+        const FormModel::Control& control = form.control(position);
+        for (const char* property : {"Value", "Text"})
+            if (const auto value = control.property(property))
+                values.push_back(control.name() + "." + property + "=" +
+                                 f_INI::valueText(value.value()));
+    }
+    return values;
+}
+
+} // namespace
+
+TEST_F(MainWindowSettings, EveryValueComesBackAfterARestart) {
+    auto first = open();
+    show(*first);
+    int count = 0;
+    for (QCheckBox* box : first->findChildren<QCheckBox*>())
+        box->setCheckState(++count % 3 == 0 ? Qt::Unchecked : Qt::Checked);
+    first->findChild<QPushButton*>("chkOntop")->setChecked(true);
+    first->findChild<QRadioButton*>("optVeryFast")->setChecked(true);
+    for (QLineEdit* box : first->findChildren<QLineEdit*>())
+        box->setText(box->objectName() + QString::fromUtf8(" \"ä\" = ; [x]"));
+    first->findChild<QComboBox*>("cmbRaw")->setCurrentText("mono");
+    first->moveTwips({1500, 1200});
+    first->resizeOuterTwips({9000, 7500});
+    first->findChild<QTreeView*>("lvMp3")->setColumnWidth(0, 250);
+    const std::vector<std::string> before = keptValues(*first);
+    close(*first);
+
+    auto second = open();
+    EXPECT_EQ(second->findChild<QTreeView*>("lvMp3")->columnWidth(0), 250);
+    EXPECT_EQ(keptValues(*second), before);
+    EXPECT_EQ(second->outerGeometryTwips(), QRectF(1500, 1200, 9000, 7500));
+    EXPECT_TRUE(second->isOnTop());
+    EXPECT_TRUE(second->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    show(*second);
+    EXPECT_EQ(second->outerGeometryTwips(), QRectF(1500, 1200, 9000, 7500));
+    EXPECT_EQ(second->Tab(), 0) << "the page is not kept";
+}
