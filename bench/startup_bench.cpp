@@ -16,10 +16,11 @@ constexpr int kWaitMilliseconds = 30000;
 // Starts the program on the offscreen platform with no settings of its own, and returns the
 // seconds until it reports its window shown.
 double secondsUntilShown(const QString& program) {
-    ScratchFolder configuration;
+    const ScratchFolder userFolder; // private, as a runtime folder must be
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.insert("XDG_CONFIG_HOME", QString::fromStdString(configuration.path()));
+    environment.insert("XDG_CONFIG_HOME", QString::fromStdString(userFolder.path()));
+    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(userFolder.path()));
     environment.insert("QUENDRAL_EXIT_WHEN_SHOWN", "1");
     QProcess process;
     process.setProcessEnvironment(environment);
