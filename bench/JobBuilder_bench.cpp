@@ -1,11 +1,12 @@
 // How long "Go" takes for a long list, next to writing the same list file with one plain write.
 #include "JobBuilder.h"
 
+#include "ScratchFolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
+#include <ctime>
 #include <stdexcept>
 
 namespace {
@@ -23,52 +24,61 @@ std::vector<ListEntry> realisticList() {
     return entries;
 }
 
-// A private folder for the files, removed at the end.
-struct Folder {
-    std::string path;
-    Folder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "quendral-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot make a folder for the benchmark");
-        path = pattern + "/";
-    }
-    ~Folder() { std::filesystem::remove_all(path); }
-};
+// The bytes "Go" writes to "filelist.tmp" for the list.
+std::string listFileBytes(const std::vector<ListEntry>& entries) {
+    std::string bytes;
+    for (const auto& entry : entries)
+        bytes += entry.Tag + entry.Text + "\r\n";
+    return bytes + "\r\n";
+}
 
-void runJobWithALongList(benchmark::State& state) {
+void plainWrite(const std::string& path, const std::string& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        throw std::runtime_error("cannot write " + path);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+}
+
+// The processor time the work takes, in seconds. Wall time in a tight loop mostly measures how
+// fast the disk takes the previous round's data away, and how busy the machine is.
+template <typename Work> double processorSecondsOf(Work work) {
+    const std::clock_t start = std::clock();
+    work();
+    return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+}
+
+// Each round runs the job and then the plain write, so both meet the same load on the machine.
+void GoAgainstPlainWrite(benchmark::State& state) {
     const auto entries = realisticList();
-    Folder folder;
+    const std::string bytes = listFileBytes(entries);
+    ScratchFolder jobFolder;
+    ScratchFolder plainFolder;
+    const std::string plainFile = plainFolder / "filelist.tmp";
     JobBuilder::JobEnvironment environment;
-    environment.programFolder = folder.path + "program";
-    environment.temporaryFolder = folder.path;
+    environment.programFolder = jobFolder / "program";
+    environment.temporaryFolder = jobFolder.path() + "/";
     environment.scriptKind = platform::ScriptKind::Shell;
     environment.showMessage = [](const std::string& text) { throw std::runtime_error(text); };
     environment.startScript = [](const std::string&) { return succeeded(); };
     JobBuilder::LosslessTab tab;
     tab.chkTime = true;
     tab.txtPath = "/home/user/Music/Packed";
-    for (auto _ : state)
-        benchmark::DoNotOptimize(JobBuilder::runJob(entries, tab, environment));
-}
-BENCHMARK(runJobWithALongList)->Unit(benchmark::kMillisecond);
-
-void plainWriteOfTheSameList(benchmark::State& state) {
-    const auto entries = realisticList();
-    std::string bytes;
-    for (const auto& entry : entries)
-        bytes += entry.Tag + entry.Text + "\r\n";
-    bytes += "\r\n";
-    Folder folder;
-    const std::string path = folder.path + "filelist.tmp";
+    double goSeconds = 0;
+    double plainWriteSeconds = 0;
     for (auto _ : state) {
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
+        goSeconds += processorSecondsOf(
+            [&] { benchmark::DoNotOptimize(JobBuilder::runJob(entries, tab, environment)); });
+        plainWriteSeconds += processorSecondsOf([&] { plainWrite(plainFile, bytes); });
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    const auto millisecondsPerRound = [&state](double seconds) {
+        return seconds * 1e3 / static_cast<double>(state.iterations());
+    };
+    state.counters["go_ms"] = millisecondsPerRound(goSeconds);
+    state.counters["plain_write_ms"] = millisecondsPerRound(plainWriteSeconds);
+    state.counters["ratio"] = goSeconds / plainWriteSeconds;
 }
-BENCHMARK(plainWriteOfTheSameList)->Unit(benchmark::kMillisecond);
+BENCHMARK(GoAgainstPlainWrite)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
