@@ -28,13 +28,9 @@ public:
     }
 };
 
-// Lives as long as the application, which outlives every window.
+// The application owns it once it is set, and keeps it to the end.
 QStyle* sharedStyle() {
-    static QStyle* style = [] {
-        auto* created = new WindowStyle;
-        created->setParent(qApp);
-        return created;
-    }();
+    static QStyle* style = new WindowStyle;
     return style;
 }
 
@@ -48,11 +44,12 @@ QFont windowFont() {
 }
 
 void apply(QWidget& window) {
-    QStyle* style = sharedStyle();
-    window.setStyle(style);
+    if (QApplication::style() != sharedStyle()) {
+        QApplication::setStyle(sharedStyle());
+        QApplication::setFont(windowFont());
+    }
+    // A window made before the application took the font keeps its old one.
     window.setFont(windowFont());
-    for (QWidget* child : window.findChildren<QWidget*>())
-        child->setStyle(style);
 }
 
 } // namespace Look

@@ -9,7 +9,9 @@ namespace Look {
 // Liberation Sans at 8.25 points: Arial's metrics, for which the window's sizes were drawn.
 QFont windowFont();
 
-// Gives the window and every control already on it the shared style and font.
+// Makes the shared style and font the application's and the window's, so every control is made
+// with them. Windows call it before they create their controls, which would otherwise be laid
+// out anew.
 void apply(QWidget& window);
 
 } // namespace Look

@@ -42,9 +42,9 @@ frmAbout::frmAbout(bool mainWindowOnTop, QWidget* parent)
     setWindowTitle("About");
     setModal(true);
     setMouseTracking(true);
+    Look::apply(*this);
     createControls();
     findChild<QLabel*>("lblVersion")->setText(versionText());
-    Look::apply(*this);
     // Labels and the picture take the size of their caption or picture.
     for (QLabel* label : findChildren<QLabel*>())
         label->resize(label->sizeHint());

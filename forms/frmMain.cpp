@@ -337,8 +337,8 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
     setObjectName("frmMain");
     setWindowTitle("Quendral");
     setWindowIcon(QIcon(":/quendral/quendral.png"));
-    createControls();
     Look::apply(*this);
+    createControls();
     sizeLabelsToCaptions();
     setKeyOrder();
     connectHandlers();
