@@ -1,6 +1,7 @@
 // The main window and its Qt widgets as the settings store walks them.
 #include "FormAdapter.h"
 
+#include "AsciiText.h"
 #include "TabControl.h"
 #include "Twips.h"
 #include "frmMain.h"
@@ -16,7 +17,6 @@
 #include <QStyle>
 #include <QTreeView>
 
-#include <cctype>
 #include <cmath>
 #include <optional>
 
@@ -28,16 +28,6 @@ namespace {
 
 // The window keeps its free text here; nothing but the store sets it.
 constexpr char kTagProperty[] = "Tag";
-
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 // The settings file holds text in the locale's encoding.
 std::string toFileText(const QString& text) {
@@ -102,14 +92,14 @@ public:
         : WidgetControl(button, "CheckBox"), m_button(button) {}
 
     Result<PropertyValue> property(std::string_view name) const override {
-        if (!sameName(name, "Value"))
+        if (!platform::equalIgnoringCase(name, "Value"))
             return noSuchProperty(name);
         return found(static_cast<double>(state()));
     }
 
     // The widget's own change signal runs the window's handler, as a click would.
     Status setProperty(std::string_view name, const PropertyValue& value) override {
-        if (!sameName(name, "Value"))
+        if (!platform::equalIgnoringCase(name, "Value"))
             return WidgetControl::setProperty(name, value);
         auto* checkBox = qobject_cast<QCheckBox*>(&m_button);
         const auto state = wholeNumber(value, kClear, checkBox ? kGrayed : kChecked);
@@ -142,14 +132,14 @@ public:
         : WidgetControl(button, "OptionButton"), m_button(button) {}
 
     Result<PropertyValue> property(std::string_view name) const override {
-        if (!sameName(name, "Value"))
+        if (!platform::equalIgnoringCase(name, "Value"))
             return noSuchProperty(name);
         return found(m_button.isChecked());
     }
 
     // Selecting clears the other buttons of the group; clearing may leave the group with none.
     Status setProperty(std::string_view name, const PropertyValue& value) override {
-        if (!sameName(name, "Value"))
+        if (!platform::equalIgnoringCase(name, "Value"))
             return WidgetControl::setProperty(name, value);
         const bool* selected = std::get_if<bool>(&value);
         if (!selected)
@@ -167,15 +157,15 @@ public:
     explicit TextBoxControl(QLineEdit& box) : WidgetControl(box, "TextBox"), m_box(box) {}
 
     Result<PropertyValue> property(std::string_view name) const override {
-        if (sameName(name, "Text"))
+        if (platform::equalIgnoringCase(name, "Text"))
             return found(toFileText(m_box.text()));
-        if (sameName(name, "PasswordChar"))
+        if (platform::equalIgnoringCase(name, "PasswordChar"))
             return found(passwordChar());
         return noSuchProperty(name);
     }
 
     Status setProperty(std::string_view name, const PropertyValue& value) override {
-        if (!sameName(name, "Text"))
+        if (!platform::equalIgnoringCase(name, "Text"))
             return WidgetControl::setProperty(name, value);
         const std::string* text = textOf(value);
         if (!text)
@@ -203,13 +193,13 @@ public:
     explicit ComboBoxControl(QComboBox& list) : WidgetControl(list, "ComboBox"), m_list(list) {}
 
     Result<PropertyValue> property(std::string_view name) const override {
-        if (!sameName(name, "Text"))
+        if (!platform::equalIgnoringCase(name, "Text"))
             return noSuchProperty(name);
         return found(toFileText(m_list.currentText()));
     }
 
     Status setProperty(std::string_view name, const PropertyValue& value) override {
-        if (!sameName(name, "Text"))
+        if (!platform::equalIgnoringCase(name, "Text"))
             return WidgetControl::setProperty(name, value);
         const std::string* text = textOf(value);
         if (!text)
@@ -234,13 +224,13 @@ public:
     int count() const override { return m_list.header()->count(); }
 
     Result<PropertyValue> itemProperty(int item, std::string_view name) const override {
-        if (!exists(item) || !sameName(name, "Width"))
+        if (!exists(item) || !platform::equalIgnoringCase(name, "Width"))
             return noSuchProperty(name);
         return found(Twips::fromPixels(m_list.columnWidth(item - 1), m_list));
     }
 
     Status setItemProperty(int item, std::string_view name, const PropertyValue& value) override {
-        if (!exists(item) || !sameName(name, "Width"))
+        if (!exists(item) || !platform::equalIgnoringCase(name, "Width"))
             return Status::failure("no column property " + std::string(name));
         const double* twips = std::get_if<double>(&value);
         if (!twips || *twips < 0)
