@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <stdexcept>
@@ -40,12 +41,20 @@ void plainWrite(const std::string& path, const std::string& bytes) {
     std::fclose(file);
 }
 
-// The processor time the work takes, in seconds. Wall time in a tight loop mostly measures how
-// fast the disk takes the previous round's data away, and how busy the machine is.
-template <typename Work> double processorSecondsOf(Work work) {
-    const std::clock_t start = std::clock();
+// The processor time and the elapsed time the work takes, in seconds. Elapsed time in a tight
+// loop also measures how fast the disk takes the previous round's data away and how busy the
+// machine is, so both are reported.
+struct Seconds {
+    double processor = 0;
+    double elapsed = 0;
+};
+template <typename Work> void addTimeOf(Seconds& total, Work work) {
+    const std::clock_t startProcessor = std::clock();
+    const auto startElapsed = std::chrono::steady_clock::now();
     work();
-    return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    total.processor += static_cast<double>(std::clock() - startProcessor) / CLOCKS_PER_SEC;
+    total.elapsed +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - startElapsed).count();
 }
 
 // Each round runs the job and then the plain write, so both meet the same load on the machine.
@@ -64,19 +73,22 @@ void GoAgainstPlainWrite(benchmark::State& state) {
     JobBuilder::LosslessTab tab;
     tab.chkTime = true;
     tab.txtPath = "/home/user/Music/Packed";
-    double goSeconds = 0;
-    double plainWriteSeconds = 0;
+    Seconds go;
+    Seconds plain;
     for (auto _ : state) {
-        goSeconds += processorSecondsOf(
-            [&] { benchmark::DoNotOptimize(JobBuilder::runJob(entries, tab, environment)); });
-        plainWriteSeconds += processorSecondsOf([&] { plainWrite(plainFile, bytes); });
+        addTimeOf(go,
+                  [&] { benchmark::DoNotOptimize(JobBuilder::runJob(entries, tab, environment)); });
+        addTimeOf(plain, [&] { plainWrite(plainFile, bytes); });
     }
     const auto millisecondsPerRound = [&state](double seconds) {
         return seconds * 1e3 / static_cast<double>(state.iterations());
     };
-    state.counters["go_ms"] = millisecondsPerRound(goSeconds);
-    state.counters["plain_write_ms"] = millisecondsPerRound(plainWriteSeconds);
-    state.counters["ratio"] = goSeconds / plainWriteSeconds;
+    state.counters["go_cpu_ms"] = millisecondsPerRound(go.processor);
+    state.counters["write_cpu_ms"] = millisecondsPerRound(plain.processor);
+    state.counters["cpu_ratio"] = go.processor / plain.processor;
+    state.counters["go_wall_ms"] = millisecondsPerRound(go.elapsed);
+    state.counters["write_wall_ms"] = millisecondsPerRound(plain.elapsed);
+    state.counters["wall_ratio"] = go.elapsed / plain.elapsed;
 }
 BENCHMARK(GoAgainstPlainWrite)->Unit(benchmark::kMillisecond);
 
