@@ -267,8 +267,9 @@ std::string passedOverTypeName(const QWidget& widget) {
     return widget.metaObject()->className();
 }
 
-} // namespace
-
+// The control the settings store sees for one widget of a window, with the type name it decides
+// by: "CheckBox" (also a checkable push button), "OptionButton", "TextBox", "ComboBox",
+// "ListView", or "CommandButton", "Frame", "Label", "SSTab" for the kinds it passes over.
 std::unique_ptr<FormModel::Control> adaptControl(QWidget& widget) {
     if (auto* checkBox = qobject_cast<QCheckBox*>(&widget))
         return std::make_unique<CheckBoxControl>(*checkBox);
@@ -284,6 +285,8 @@ std::unique_ptr<FormModel::Control> adaptControl(QWidget& widget) {
         return std::make_unique<ListViewControl>(*list);
     return std::make_unique<WidgetControl>(widget, passedOverTypeName(widget));
 }
+
+} // namespace
 
 FormAdapter::FormAdapter(frmMain& window) : m_window(window) {
     for (QWidget* widget : window.controls())

@@ -32,8 +32,3 @@ private:
     frmMain& m_window;
     std::vector<std::unique_ptr<FormModel::Control>> m_controls;
 };
-
-// The control the settings store sees for one widget of a window, with the type name it decides
-// by: "CheckBox" (also a checkable push button), "OptionButton", "TextBox", "ComboBox",
-// "ListView", or "CommandButton", "Frame", "Label", "SSTab" for the kinds it passes over.
-std::unique_ptr<FormModel::Control> adaptControl(QWidget& widget);

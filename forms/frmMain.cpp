@@ -26,7 +26,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 
 #include <algorithm>
 #include <map>
@@ -451,10 +450,8 @@ void frmMain::setScriptStarter(ScriptStarter starter) {
 
 // "Go": the job runs over the list and the active page; the cleaned boxes show what it used.
 void frmMain::go() {
-    JobBuilder::JobEnvironment environment =
-        JobBuilder::systemEnvironment([this](const std::string& text) {
-            MessageBox::show(this, QString::fromLocal8Bit(text));
-        });
+    JobBuilder::JobEnvironment environment = JobBuilder::systemEnvironment(
+        [this](const std::string& text) { MessageBox::show(this, QString::fromLocal8Bit(text)); });
     environment.startScript = scriptStarter();
     const JobBuilder::JobOutcome outcome =
         JobBuilder::runJob(m_files->entries(), activeTab(), environment);
@@ -477,23 +474,21 @@ std::string frmMain::text(const char* name) const {
 JobBuilder::ActiveTab frmMain::activeTab() const {
     switch (Tab()) {
     case 1:
-        return JobBuilder::HybridTab{text("txtBitrate"),   ticked("chkHigh"),
+        return JobBuilder::HybridTab{text("txtBitrate"),      ticked("chkHigh"),
                                      ticked("chkCorrection"), ticked("chkSelfLossy"),
-                                     ticked("chkDelLossy"), ticked("chkTimeLossy"),
-                                     ticked("chkYesLossy"), ticked("chkOptLossy"),
-                                     text("txtOptLossy"),   text("txtPathLossy")};
+                                     ticked("chkDelLossy"),   ticked("chkTimeLossy"),
+                                     ticked("chkYesLossy"),   ticked("chkOptLossy"),
+                                     text("txtOptLossy"),     text("txtPathLossy")};
     case 2:
-        return JobBuilder::UnpackTab{ticked("chkVerify"),    ticked("chkDelUnpack"),
+        return JobBuilder::UnpackTab{ticked("chkVerify"),     ticked("chkDelUnpack"),
                                      ticked("chkTimeUnpack"), ticked("chkYesUnpack"),
-                                     ticked("chkOptUnpack"), text("txtOptUnpack"),
+                                     ticked("chkOptUnpack"),  text("txtOptUnpack"),
                                      text("txtPathUnpack")};
     default:
-        return JobBuilder::LosslessTab{ticked("optVeryFast"), ticked("optFast"),
-                                       ticked("optHigh"),     ticked("optNormal"),
-                                       ticked("chkDel"),      ticked("chkSelf"),
-                                       ticked("chkTime"),     ticked("chkYes"),
-                                       ticked("chkRaw"),      text("cmbRaw"),
-                                       ticked("chkOpt"),      text("txtOpt"),
+        return JobBuilder::LosslessTab{ticked("optVeryFast"), ticked("optFast"), ticked("optHigh"),
+                                       ticked("optNormal"),   ticked("chkDel"),  ticked("chkSelf"),
+                                       ticked("chkTime"),     ticked("chkYes"),  ticked("chkRaw"),
+                                       text("cmbRaw"),        ticked("chkOpt"),  text("txtOpt"),
                                        text("txtPath")};
     }
 }
@@ -562,12 +557,6 @@ void frmMain::placeTwips(QWidget* placed, double left, double top) {
 
 void frmMain::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    layOut();
-}
-
-// The list's viewport gets its size only once the list is shown, so the column is sized again then.
-void frmMain::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
     layOut();
 }
 
