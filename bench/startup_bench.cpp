@@ -1,5 +1,5 @@
 // How long Quendral takes from its start until its main window is shown, next to a program that
-// shows one empty Qt window.
+// shows one empty Qt window and one that shows a single line of text.
 #include "ScratchFolder.h"
 
 #include <benchmark/benchmark.h>
@@ -13,10 +13,10 @@ namespace {
 
 constexpr int kWaitMilliseconds = 30000;
 
-// Starts the program on the offscreen platform with no settings of its own, and returns the
-// seconds until it reports its window shown.
-double secondsUntilShown(const QString& program) {
-    const ScratchFolder userFolder; // private, as a runtime folder must be
+// Starts a program on the offscreen platform with the given folder for its settings, and returns
+// the seconds until it reports its window shown. Quendral saves its settings there as it ends.
+double secondsUntilShown(const QString& program, const QStringList& arguments,
+                         const ScratchFolder& userFolder) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.insert("XDG_CONFIG_HOME", QString::fromStdString(userFolder.path()));
@@ -28,7 +28,7 @@ double secondsUntilShown(const QString& program) {
 
     QElapsedTimer clock;
     clock.start();
-    process.start(program, {});
+    process.start(program, arguments);
     while (!process.canReadLine())
         if (!process.waitForReadyRead(kWaitMilliseconds))
             throw std::runtime_error("no window shown by " + program.toStdString());
@@ -39,15 +39,28 @@ double secondsUntilShown(const QString& program) {
     return seconds;
 }
 
-// Each round starts both programs, one right after the other, so both meet the same load on the
-// machine. The time is wall-clock time, as the user waits it; the benchmark's own time column
-// is Quendral's.
-void StartupAgainstMinimalWindow(benchmark::State& state) {
+double secondsUntilShown(const QString& program, const QStringList& arguments = {}) {
+    const ScratchFolder userFolder; // private, as a runtime folder must be
+    return secondsUntilShown(program, arguments, userFolder);
+}
+
+// Each round starts Quendral and both yardsticks one right after the other, so all meet the same
+// load on the machine. The time is wall-clock time, as the user waits it; the benchmark's own
+// time column is Quendral's. With `savedSettings` Quendral finds the settings file that an
+// earlier run left, as it does at every start but the first.
+void measureStartup(benchmark::State& state, bool savedSettings) {
+    const ScratchFolder userFolder;
+    if (savedSettings)
+        secondsUntilShown(QUENDRAL_EXECUTABLE, {}, userFolder);
     double quendralSeconds = 0;
-    double minimalSeconds = 0;
+    double emptyWindowSeconds = 0;
+    double textWindowSeconds = 0;
     for (auto _ : state) {
-        const double quendral = secondsUntilShown(QUENDRAL_EXECUTABLE);
-        minimalSeconds += secondsUntilShown(MINIMAL_WINDOW_EXECUTABLE);
+        const double quendral = savedSettings
+                                    ? secondsUntilShown(QUENDRAL_EXECUTABLE, {}, userFolder)
+                                    : secondsUntilShown(QUENDRAL_EXECUTABLE);
+        emptyWindowSeconds += secondsUntilShown(MINIMAL_WINDOW_EXECUTABLE);
+        textWindowSeconds += secondsUntilShown(MINIMAL_WINDOW_EXECUTABLE, {"text"});
         quendralSeconds += quendral;
         state.SetIterationTime(quendral);
     }
@@ -55,10 +68,20 @@ void StartupAgainstMinimalWindow(benchmark::State& state) {
         return seconds * 1e3 / static_cast<double>(state.iterations());
     };
     state.counters["quendral_ms"] = millisecondsPerRound(quendralSeconds);
-    state.counters["minimal_window_ms"] = millisecondsPerRound(minimalSeconds);
-    state.counters["ratio"] = quendralSeconds / minimalSeconds;
+    state.counters["empty_window_ms"] = millisecondsPerRound(emptyWindowSeconds);
+    state.counters["text_window_ms"] = millisecondsPerRound(textWindowSeconds);
+    state.counters["ratio"] = quendralSeconds / emptyWindowSeconds;
+    state.counters["ratio_to_text"] = quendralSeconds / textWindowSeconds;
 }
-BENCHMARK(StartupAgainstMinimalWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void FirstStart(benchmark::State& state) {
+    measureStartup(state, false);
+}
+void StartWithSavedSettings(benchmark::State& state) {
+    measureStartup(state, true);
+}
+BENCHMARK(FirstStart)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(StartWithSavedSettings)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
