@@ -1,6 +1,8 @@
 // The program's message box: one OK button, no icon, the program's title as caption.
 #include "MessageBox.h"
 
+#include "f_INI.h"
+
 #include <QMessageBox>
 
 namespace MessageBox {
@@ -8,7 +10,7 @@ namespace MessageBox {
 namespace {
 
 void showReal(QWidget* owner, const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, "Quendral", text, QMessageBox::Ok, owner);
+    QMessageBox box(QMessageBox::NoIcon, f_INI::kProgramTitle, text, QMessageBox::Ok, owner);
     box.exec();
 }
 
@@ -19,8 +21,12 @@ Shower& current() {
 
 } // namespace
 
-void show(QWidget* owner, const QString& text) { current()(owner, text); }
+void show(QWidget* owner, const QString& text) {
+    current()(owner, text);
+}
 
-void setShower(Shower shower) { current() = shower ? std::move(shower) : Shower(showReal); }
+void setShower(Shower shower) {
+    current() = shower ? std::move(shower) : Shower(showReal);
+}
 
 } // namespace MessageBox

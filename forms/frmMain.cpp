@@ -334,7 +334,7 @@ QWidget* createControl(Kind kind, const QString& caption, QWidget* parent) {
 
 frmMain::frmMain(QWidget* parent) : QWidget(parent) {
     setObjectName("frmMain");
-    setWindowTitle("Quendral");
+    setWindowTitle(f_INI::kProgramTitle);
     setWindowIcon(QIcon(":/quendral/quendral.png"));
     Look::apply(*this);
     createControls();

@@ -30,18 +30,9 @@ Boxes boxesOf(UnpackTab& tab) {
     return {tab.txtPathUnpack, tab.txtOptUnpack};
 }
 
-const char* toolName(const LosslessTab&) {
-    return "wavpack";
-}
-const char* toolName(const HybridTab&) {
-    return "wavpack";
-}
-const char* toolName(const UnpackTab&) {
-    return "wvunpack";
-}
-
+// Unpacking takes the unpacker; both other jobs pack.
 std::string toolNameOf(const ActiveTab& tab) {
-    return std::visit([](const auto& t) { return std::string(toolName(t)); }, tab);
+    return std::holds_alternative<UnpackTab>(tab) ? "wvunpack" : "wavpack";
 }
 
 std::string toolFile(const std::string& name, ScriptKind kind) {
@@ -223,7 +214,7 @@ JobEnvironment systemEnvironment(std::function<void(const std::string& text)> sh
     environment.isWinXP = OSversion::IsWinXP();
     environment.isWinNT4 = OSversion::IsWinNT4();
     environment.showMessage = std::move(showMessage);
-    environment.startScript = [](const std::string& path) { return platform::startConsole(path); };
+    environment.startScript = platform::startConsole;
     return environment;
 }
 

@@ -29,8 +29,14 @@ void setVersionQuery(VersionQuery query) {
     currentQuery() = query ? std::move(query) : VersionQuery(platform::queryOsVersion);
 }
 
-bool IsWinNT4() { return isNt(4, std::nullopt); }
-bool IsWin2000() { return isNt(5, 0); }
-bool IsWinXP() { return isNt(5, 1); }
+bool IsWinNT4() {
+    return isNt(4, std::nullopt);
+}
+bool IsWin2000() {
+    return isNt(5, 0);
+}
+bool IsWinXP() {
+    return isNt(5, 1);
+}
 
 } // namespace OSversion

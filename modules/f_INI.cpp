@@ -105,10 +105,9 @@ std::string readControlKey(const std::string& key, const std::string& file) {
     return ReadIniValue(kControlSection, key, file);
 }
 
-// Sets the number stored under the key, when there is one that fits 16 bits.
-void restoreNumber(PropertyObject& object, std::string_view property, const std::string& key,
-                   const std::string& file) {
-    if (const auto number = toInt16(readControlKey(key, file)))
+// Sets the stored number, when the text holds one that fits 16 bits.
+void restoreNumber(PropertyObject& object, std::string_view property, const std::string& stored) {
+    if (const auto number = toInt16(stored))
         (void)object.setProperty(property, static_cast<double>(number.value()));
 }
 
@@ -229,8 +228,7 @@ void loadControlValue(const Form& form, Control& control, const std::string& fil
         return;
     switch (rule->restore) {
     case Restore::Number:
-        if (const auto number = toInt16(stored))
-            (void)control.setProperty(rule->property, static_cast<double>(number.value()));
+        restoreNumber(control, rule->property, stored);
         break;
     case Restore::Text:
         if (!stored.empty())
@@ -342,7 +340,7 @@ void loadDivider(const Form& form, Control& control, const std::string& file, in
         target = member.value();
     }
     for (const auto& key : kDividerKeys)
-        restoreNumber(*target, key.property, stem + key.suffix, file);
+        restoreNumber(*target, key.property, readControlKey(stem + key.suffix, file));
 }
 
 // ---- Form geometry -----------------------------------------------------------------------------

@@ -10,7 +10,8 @@
 
 namespace f_INI {
 
-// The program's title, after which the default settings file is named.
+// The program's title: the caption of its window and message boxes, and the name of the default
+// settings file.
 inline constexpr char kProgramTitle[] = "Quendral";
 
 inline constexpr char kFormSection[] = "Form Data";

@@ -1,6 +1,7 @@
 // Text-file, temporary-folder, path and text-cleaning helpers that the whole program shares.
 #include "m_Main.h"
 
+#include "AsciiText.h"
 #include "platform.h"
 
 #include <algorithm>
@@ -45,12 +46,7 @@ std::vector<std::string> splitAt(std::string_view text, char separator) {
 
 // The old recycle bin of the 95 family may be a plain file of this name; it is never a track.
 bool countsAsFolder(const platform::FoundEntry& entry, std::string_view name) {
-    if (entry.directory)
-        return true;
-    std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; });
-    return lower == kRecycledName;
+    return entry.directory || platform::equalIgnoringCase(name, kRecycledName);
 }
 
 } // namespace

@@ -183,14 +183,15 @@ Status startConsole(const std::string& scriptPath) {
 }
 
 // The settings file stands next to the program.
-std::string settingsFile(const std::string& title) { return programFolder() + "\\" + title + ".ini"; }
+std::string settingsFile(const std::string& title) {
+    return programFolder() + "\\" + title + ".ini";
+}
 
 std::string readProfileString(const std::string& section, const std::string& key,
                               const std::string& file, std::size_t bufferSize) {
     std::string buffer(bufferSize, '\0');
-    const DWORD length =
-        ::GetPrivateProfileStringA(section.c_str(), key.c_str(), "", buffer.data(),
-                                   static_cast<DWORD>(bufferSize), file.c_str());
+    const DWORD length = ::GetPrivateProfileStringA(section.c_str(), key.c_str(), "", buffer.data(),
+                                                    static_cast<DWORD>(bufferSize), file.c_str());
     buffer.resize(length);
     return buffer;
 }

@@ -28,10 +28,15 @@ ensure_packages() {
     "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# Configures and builds into the given folder; further arguments go to CMake.
-build_into() {
+# Configures the given build folder; further arguments go to CMake.
+configure_into() {
     local dir=$1
     shift
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-    cmake --build "$dir" -j "$(nproc)"
+}
+
+# Configures and builds everything into the given folder; further arguments go to CMake.
+build_into() {
+    configure_into "$@"
+    cmake --build "$1" -j "$(nproc)"
 }
