@@ -44,11 +44,14 @@ std::vector<FoundEntry> findFiles(const std::string& pattern);
 // True when the path names a folder (links followed); nothing when its attributes can't be read.
 std::optional<bool> isDirectory(const std::string& path);
 
-// Replaces the file's whole content in one step, so no reader ever sees half of it.
-Status replaceFile(const std::string& path, const std::string& bytes, bool executable = false);
-// The same, with the content given in pieces, so large texts need not be joined first.
+// Replaces the file's whole content in one step, so no reader ever sees half of it. The content
+// comes in pieces, so large texts need not be joined first.
 Status replaceFile(const std::string& path, std::initializer_list<std::string_view> pieces,
                    bool executable = false);
+inline Status replaceFile(const std::string& path, const std::string& bytes,
+                          bool executable = false) {
+    return replaceFile(path, {std::string_view(bytes)}, executable);
+}
 // Adds bytes at the end of the file, creating it when missing.
 Status appendToFile(const std::string& path, const std::string& bytes);
 // Removes the file; false when it could not be removed.

@@ -191,10 +191,6 @@ Status replaceFile(const std::string& path, std::initializer_list<std::string_vi
     return succeeded();
 }
 
-Status replaceFile(const std::string& path, const std::string& bytes, bool executable) {
-    return replaceFile(path, {std::string_view(bytes)}, executable);
-}
-
 Status appendToFile(const std::string& path, const std::string& bytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0)

@@ -122,10 +122,6 @@ Status replaceFile(const std::string& path, std::initializer_list<std::string_vi
     return succeeded();
 }
 
-Status replaceFile(const std::string& path, const std::string& bytes, bool executable) {
-    return replaceFile(path, {std::string_view(bytes)}, executable);
-}
-
 Status appendToFile(const std::string& path, const std::string& bytes) {
     const HANDLE file = ::CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
                                       OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
