@@ -1,18 +1,14 @@
 // Speed and memory of the file list: dropping a large folder, removing from and holding long lists.
 #include "FileListModel.h"
 #include "FileListView.h"
+#include "ScratchFolder.h"
+#include "WindowTesting.h"
 
 #include <QApplication>
-#include <QDropEvent>
-#include <QMimeData>
-#include <QUrl>
-#include <QWindow>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -26,24 +22,21 @@ constexpr double kMegabyte = 1024.0 * 1024.0;
 // 10,000 ".wav", 10,000 ".wv" and 10,000 other files in one folder, made once per run.
 class BigFolder {
 public:
-    static const std::string& path() {
+    static std::string path() {
         static BigFolder folder;
-        return folder.m_path;
+        return folder.m_folder.path();
     }
-    ~BigFolder() { std::filesystem::remove_all(m_path); }
 
 private:
     BigFolder() {
-        std::string pattern = std::filesystem::temp_directory_path() / "quendral-bench-XXXXXX";
-        m_path = ::mkdtemp(pattern.data());
         for (int i = 0; i < kTracksOfEachKind; ++i) {
-            std::ofstream(m_path + "/track " + std::to_string(i) + ".wav");
-            std::ofstream(m_path + "/track " + std::to_string(i) + ".wv");
+            m_folder.write("track " + std::to_string(i) + ".wav");
+            m_folder.write("track " + std::to_string(i) + ".wv");
         }
         for (int i = 0; i < kOtherFiles; ++i)
-            std::ofstream(m_path + "/cover " + std::to_string(i) + ".jpg");
+            m_folder.write("cover " + std::to_string(i) + ".jpg");
     }
-    std::string m_path;
+    ScratchFolder m_folder;
 };
 
 // The list in a shown window, as the main window holds it.
@@ -60,13 +53,11 @@ struct Host {
     }
 
     void drop(const std::string& path) {
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
-        const QPoint at = list->viewport()->mapTo(&window, QPoint(10, 10));
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window.windowHandle(), &enter);
-        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window.windowHandle(), &dropped);
+        dragAndDrop(*list->viewport(), fileUrls({path}), Qt::CopyAction, QPoint(10, 10));
+    }
+    void clear() {
+        list->clearEntries();
+        QCoreApplication::processEvents();
     }
 };
 
@@ -80,7 +71,7 @@ std::vector<ListEntry> longList() {
 }
 
 void BM_BareListingOfBigFolder(benchmark::State& state) {
-    const std::string& folder = BigFolder::path();
+    const std::string folder = BigFolder::path();
     for (auto _ : state) {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(folder))
@@ -91,12 +82,11 @@ void BM_BareListingOfBigFolder(benchmark::State& state) {
 BENCHMARK(BM_BareListingOfBigFolder)->Unit(benchmark::kMillisecond);
 
 void BM_DropBigFolder(benchmark::State& state) {
-    const std::string& folder = BigFolder::path();
+    const std::string folder = BigFolder::path();
     Host host;
     for (auto _ : state) {
         state.PauseTiming();
-        host.list->clearEntries();
-        QCoreApplication::processEvents();
+        host.clear();
         state.ResumeTiming();
         host.drop(folder);
         QCoreApplication::processEvents();
@@ -111,8 +101,7 @@ void BM_FillLongList(benchmark::State& state) {
     Host host;
     for (auto _ : state) {
         state.PauseTiming();
-        host.list->clearEntries();
-        QCoreApplication::processEvents();
+        host.clear();
         state.ResumeTiming();
         host.model->append(longList());
         QCoreApplication::processEvents();
@@ -136,7 +125,7 @@ void BM_RemoveHalfOfLongList(benchmark::State& state) {
     Host host;
     for (auto _ : state) {
         state.PauseTiming();
-        host.list->clearEntries();
+        host.clear();
         host.model->append(longList());
         selectHalf(host, step);
         QCoreApplication::processEvents();

@@ -34,36 +34,36 @@ void chooseSomeSettings(fakes::FakeForm& window) {
     window.find("cmbRaw").properties().put("Text", std::string("mono"));
 }
 
-void SaveAndLoadMainWindow(benchmark::State& state) {
+// The main window with some settings chosen, beside a crowded settings file in a folder of its own.
+struct CrowdedMainWindow {
     ScratchFolder folder;
-    const std::string file = crowdedSettingsFile(folder);
-    auto window = fakes::makeMainWindow();
-    chooseSomeSettings(*window);
+    std::string file = crowdedSettingsFile(folder);
+    std::unique_ptr<fakes::FakeForm> window = fakes::makeMainWindow();
+
+    CrowdedMainWindow() { chooseSomeSettings(*window); }
+};
+
+void SaveAndLoadMainWindow(benchmark::State& state) {
+    CrowdedMainWindow setup;
     for (auto _ : state) {
-        f_INI::SaveFormSettings(*window, file, true);
-        f_INI::LoadFormSettings(*window, file, false);
+        f_INI::SaveFormSettings(*setup.window, setup.file, true);
+        f_INI::LoadFormSettings(*setup.window, setup.file, false);
     }
 }
 BENCHMARK(SaveAndLoadMainWindow)->Unit(benchmark::kMillisecond);
 
 void SaveMainWindow(benchmark::State& state) {
-    ScratchFolder folder;
-    const std::string file = crowdedSettingsFile(folder);
-    auto window = fakes::makeMainWindow();
-    chooseSomeSettings(*window);
+    CrowdedMainWindow setup;
     for (auto _ : state)
-        f_INI::SaveFormSettings(*window, file, true);
+        f_INI::SaveFormSettings(*setup.window, setup.file, true);
 }
 BENCHMARK(SaveMainWindow)->Unit(benchmark::kMillisecond);
 
 void LoadMainWindow(benchmark::State& state) {
-    ScratchFolder folder;
-    const std::string file = crowdedSettingsFile(folder);
-    auto window = fakes::makeMainWindow();
-    chooseSomeSettings(*window);
-    f_INI::SaveFormSettings(*window, file, true);
+    CrowdedMainWindow setup;
+    f_INI::SaveFormSettings(*setup.window, setup.file, true);
     for (auto _ : state)
-        f_INI::LoadFormSettings(*window, file, false);
+        f_INI::LoadFormSettings(*setup.window, setup.file, false);
 }
 BENCHMARK(LoadMainWindow)->Unit(benchmark::kMillisecond);
 

@@ -3,23 +3,17 @@
 
 #include "QtPrinters.h"
 #include "ScratchFolder.h"
+#include "WindowTesting.h"
 #include "f_commdlg.h"
 #include "f_commdlg_qt.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QDialogButtonBox>
-#include <QDropEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QMimeData>
-#include <QPushButton>
 #include <QScreen>
 #include <QUrl>
-#include <QWindow>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -42,29 +36,16 @@ protected:
         m_list.setGeometry(10, 10, 300, 200);
         m_window.show();
     }
-    void SetUp() override {
-        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(m_config.path()));
-    }
     void TearDown() override { f_commdlg::setDialogRunner({}); }
 
-    void drop(const Paths& paths) {
-        QList<QUrl> urls;
-        for (const std::string& path : paths)
-            urls << QUrl::fromLocalFile(QString::fromStdString(path));
-        dropUrls(urls);
-    }
-    // Drags the URLs over the list and lets go, the way the window system delivers a drop.
+    void drop(const Paths& paths) { dropUrls(fileUrls(paths)); }
+    // Drags the URLs over the list and lets go, offering every kind of drop as a file manager does.
     void dropUrls(const QList<QUrl>& urls) {
-        QMimeData data;
-        data.setUrls(urls);
-        const QPoint at = m_list.viewport()->mapTo(&m_window, QPoint(20, 20));
-        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
-        QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(m_window.windowHandle(), &enter);
-        ASSERT_TRUE(enter.isAccepted());
-        QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(m_window.windowHandle(), &drop);
-        m_dropAccepted = drop.isAccepted();
+        const DropOutcome outcome =
+            dragAndDrop(*m_list.viewport(), urls, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction,
+                        QPoint(20, 20));
+        ASSERT_TRUE(outcome.entered);
+        m_dropAccepted = outcome.accepted;
     }
 
     void releaseKey(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat = false) {
@@ -104,6 +85,7 @@ protected:
     }
 
     ScratchFolder m_config;
+    ScopedEnvironment m_configHome{"XDG_CONFIG_HOME", m_config.path()};
     ScratchFolder m_files;
     bool m_dropAccepted = false;
     QWidget m_window;
@@ -267,24 +249,15 @@ TEST_F(FileListTest, AddFilesTakesTheDialogsChoice) {
         QStringList offered;
         f_commdlg::setDialogRunner([&](QFileDialog& dialog) {
             owner = dialog.parentWidget();
-            const auto* filters = dialog.findChild<QComboBox*>("fileTypeCombo");
-            for (int i = 0; i < filters->count(); ++i)
-                offered << filters->itemText(i);
-            dialog.setDirectory(QString::fromStdString(m_files.path()));
-            if (c.typed) {
-                dialog.findChild<QLineEdit*>("fileNameEdit")->setText(c.typed);
-                dialog.findChild<QDialogButtonBox*>("buttonBox")
-                    ->button(QDialogButtonBox::Open)
-                    ->click();
-            }
+            offered = comboTexts(dialog);
+            if (c.typed)
+                typeAndOpen(dialog, m_files.path(), c.typed);
             return dialog.result();
         });
         m_list.clearEntries();
         m_list.addFiles();
         EXPECT_EQ(owner, &m_window);
-        EXPECT_THAT(offered,
-                    ElementsAre("WavPack and Wave files (*.wv,*.wav)", "Wave files (*.wav)",
-                                "WavPack files (*.wv)", "All files (*.*)"));
+        EXPECT_THAT(offered, offersTrackFileTypes());
         EXPECT_EQ(shownNames(), c.added);
         EXPECT_THAT(m_list.entries(),
                     Each(::testing::Field(&ListEntry::Tag, m_files.path() + "/")));
@@ -312,9 +285,7 @@ TEST_F(FileListTest, SameFileAddedTwiceGivesTwoEntries) {
     const std::string track = m_files.write("a.wav");
     drop({track});
     f_commdlg::setDialogRunner([this](QFileDialog& dialog) {
-        dialog.setDirectory(QString::fromStdString(m_files.path()));
-        dialog.findChild<QLineEdit*>("fileNameEdit")->setText("a.wav");
-        dialog.findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Open)->click();
+        typeAndOpen(dialog, m_files.path(), "a.wav");
         return dialog.result();
     });
     m_list.addFiles();

@@ -1,7 +1,7 @@
 // Tests of the adapter through which the settings store walks the main window's Qt widgets.
 #include "FormAdapter.h"
 #include "ScratchFolder.h"
-#include "Twips.h"
+#include "WindowTesting.h"
 #include "frmMain.h"
 
 #include <QApplication>
@@ -34,9 +34,7 @@ struct FormAdapterTest : ::testing::Test {
         throw std::out_of_range(name);
     }
     template <class Widget = QWidget> Widget* widget(const char* name) {
-        auto* found = window.findChild<Widget*>(name);
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return child<Widget>(window, name);
     }
     PropertyValue read(const std::string& name, const char* property) {
         const auto value = control(name).property(property);
@@ -118,7 +116,7 @@ struct CheckBoxCase {
 } // namespace
 
 TEST_F(FormAdapterTest, CheckBoxValueIsZeroOneOrTwoAndNothingElse) {
-    // Qt numbers its states 0 clear, 1 grayed, 2 checked; the store's Value is 0, 1 checked, 2 grayed.
+    // Qt numbers its states 0 clear, 1 grayed, 2 checked; the store's Value 0, 1 checked, 2 grayed.
     const CheckBoxCase cases[] = {
         {"checked", 1.0, true, Qt::Checked, 1},
         {"grayed", 2.0, true, Qt::PartiallyChecked, 2},

@@ -1,11 +1,12 @@
 // Tests of the job script builder: the written files byte for byte, the switches, and how runs end.
 #include "JobBuilder.h"
 
-#include "OSversion.h"
+#include "RecordedVersion.h"
 #include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <sys/stat.h>
 
 namespace {
@@ -15,6 +16,7 @@ using platform::ScriptKind;
 
 const std::vector<ListEntry> kTwoEntries = {{"C:\\Music\\", "a.wav"},
                                             {"C:\\Music\\Live\\", "b.wv"}};
+constexpr const char* kTwoList = "C:\\Music\\a.wav\r\nC:\\Music\\Live\\b.wv\r\n";
 
 JobContext batchContext(bool pause = false) {
     JobContext context;
@@ -59,7 +61,7 @@ UnpackTab unpack(void (*set)(UnpackTab&)) {
 
 TEST(JobPlan, ListFileHoldsOneFullPathPerEntryInListOrder) {
     const JobPlan plan = planJob(kTwoEntries, LosslessTab{}, batchContext());
-    EXPECT_EQ(plan.listText, "C:\\Music\\a.wav\r\nC:\\Music\\Live\\b.wv\r\n");
+    EXPECT_EQ(plan.listText, kTwoList);
 }
 
 TEST(JobPlan, WorkedExamples) {
@@ -118,13 +120,22 @@ TEST(JobPlan, ExampleAIsExactlyTheseBytes) {
                                "@C:\\TEMP\\filelist.tmp\r\necho.\r\n");
 }
 
+// One packing case: the tab as set and the switches expected between "wavpack " and the list file.
+struct SwitchRow {
+    const char* name;
+    ActiveTab tab;
+    const char* switches;
+};
+
+void expectPackSwitches(std::span<const SwitchRow> rows) {
+    for (const auto& row : rows)
+        EXPECT_EQ(jobLineOf(planJob(kTwoEntries, row.tab, batchContext())),
+                  std::string("wavpack ") + row.switches + "@C:\\TEMP\\filelist.tmp")
+            << row.name;
+}
+
 TEST(JobPlan, LosslessSwitches) {
-    struct Row {
-        const char* name;
-        LosslessTab tab;
-        const char* switches;
-    };
-    const Row rows[] = {
+    const SwitchRow rows[] = {
         {"normal, nothing ticked: one blank before @", LosslessTab{}, ""},
         {"very fast", lossless([](LosslessTab& t) { t.optVeryFast = true, t.optNormal = false; }),
          "-ff "},
@@ -150,19 +161,11 @@ TEST(JobPlan, LosslessSwitches) {
          }),
          "-h -d -e -t -y -r2 -x6 "},
     };
-    for (const auto& row : rows)
-        EXPECT_EQ(jobLineOf(planJob(kTwoEntries, row.tab, batchContext())),
-                  std::string("wavpack ") + row.switches + "@C:\\TEMP\\filelist.tmp")
-            << row.name;
+    expectPackSwitches(rows);
 }
 
 TEST(JobPlan, HybridSwitches) {
-    struct Row {
-        const char* name;
-        HybridTab tab;
-        const char* switches;
-    };
-    const Row rows[] = {
+    const SwitchRow rows[] = {
         {"bitrate only", hybrid([](HybridTab&) {}), "-b320 "},
         {"a bitrate of one blank is not empty", hybrid([](HybridTab& t) { t.txtBitrate = " "; }),
          "-b  "},
@@ -184,10 +187,7 @@ TEST(JobPlan, HybridSwitches) {
          }),
          "-b320 -h -c -e -d -t -y -x "},
     };
-    for (const auto& row : rows)
-        EXPECT_EQ(jobLineOf(planJob(kTwoEntries, row.tab, batchContext())),
-                  std::string("wavpack ") + row.switches + "@C:\\TEMP\\filelist.tmp")
-            << row.name;
+    expectPackSwitches(rows);
 }
 
 TEST(JobPlan, UnpackSwitches) {
@@ -296,7 +296,7 @@ TEST(JobPlan, StopsForAMissingToolOrAnEmptyBitrate) {
         const JobPlan plan = planJob(kTwoEntries, row.tab, context);
         EXPECT_EQ(plan.stopMessage, row.message) << row.name;
         EXPECT_EQ(plan.cleaned.has_value(), row.cleaned) << row.name;
-        EXPECT_EQ(plan.listText, "C:\\Music\\a.wav\r\nC:\\Music\\Live\\b.wv\r\n") << row.name;
+        EXPECT_EQ(plan.listText, kTwoList) << row.name;
         EXPECT_EQ(plan.scriptText, "") << row.name;
         EXPECT_FALSE(plan.outdirText) << row.name;
     }
@@ -543,8 +543,7 @@ TEST_F(JobRun, ToolInTheProgramFolderIsRunFromThere) {
     ScratchFolder noTools;
     ScopedEnvironment path("PATH", noTools.path());
     JobEnvironment env = environment();
-    m_root.write("program/wvunpack", "#!/bin/sh\n");
-    ::chmod((m_root / "program/wvunpack").c_str(), 0755);
+    m_root.writeProgram("program/wvunpack", "#!/bin/sh\n");
     ASSERT_TRUE(runJob(kLocalEntries, UnpackTab{}, env).started);
     EXPECT_NE(temp("go.sh").find("\n./wvunpack '@"), std::string::npos) << temp("go.sh");
 }
@@ -596,19 +595,15 @@ TEST_F(JobRun, BatchFileEndsInPauseOnlyOnNt4And2000AndXp) {
     m_root.write("Codec\\wavpack.exe");
     ScopedEnvironment xdg("XDG_RUNTIME_DIR", m_root.path());
     for (const auto& row : rows) {
-        OSversion::setVersionQuery([&row](platform::OsVersionInfo& info) {
-            info.platformId = row.platformId;
-            info.majorVersion = row.major;
-            info.minorVersion = row.minor;
-            return row.answer;
-        });
-        JobEnvironment env =
-            systemEnvironment([this](const std::string& text) { m_messages.push_back(text); });
-        OSversion::setVersionQuery(nullptr);
         JobEnvironment local = environment(ScriptKind::Batch);
-        local.isWin2000 = env.isWin2000;
-        local.isWinXP = env.isWinXP;
-        local.isWinNT4 = env.isWinNT4;
+        {
+            const RecordedVersion version(row.platformId, row.major, row.minor, row.answer);
+            const JobEnvironment env =
+                systemEnvironment([this](const std::string& text) { m_messages.push_back(text); });
+            local.isWin2000 = env.isWin2000;
+            local.isWinXP = env.isWinXP;
+            local.isWinNT4 = env.isWinNT4;
+        }
         local.programFolder = m_root / "Codec";
 
         ASSERT_TRUE(
@@ -622,7 +617,7 @@ TEST_F(JobRun, BatchFileEndsInPauseOnlyOnNt4And2000AndXp) {
                                       "outdir.tmp\"\r\necho.\r\n" +
                                       (row.pause ? "pause\r\n" : "\r\n"))
             << row.system;
-        EXPECT_EQ(temp("filelist.tmp"), "C:\\Music\\a.wav\r\nC:\\Music\\Live\\b.wv\r\n\r\n");
+        EXPECT_EQ(temp("filelist.tmp"), std::string(kTwoList) + "\r\n");
         EXPECT_EQ(temp("outdir.tmp"), "E:\\Out\r\n");
     }
     EXPECT_TRUE(m_messages.empty());
@@ -637,7 +632,6 @@ TEST_F(JobRun, BatchToolCheckLooksForTheExeBesideTheProgram) {
 
 TEST(SystemEnvironment, UsesThisSystemsFoldersAndScriptKind) {
     ScratchFolder runtime;
-    ::chmod(runtime.path().c_str(), 0700);
     ScopedEnvironment xdg("XDG_RUNTIME_DIR", runtime.path());
     const JobEnvironment env = systemEnvironment([](const std::string&) {});
     EXPECT_EQ(env.temporaryFolder, runtime / "quendral/");

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 using namespace JobBuilder;
@@ -43,8 +42,7 @@ protected:
         environment.scriptKind = platform::ScriptKind::Shell;
         environment.showMessage = [this](const std::string& text) { m_messages.push_back(text); };
         environment.startScript = [this](const std::string& script) {
-            return runAndWait({"/bin/sh", script}, m_log) == 0 ? succeeded()
-                                                               : Status::failure("script failed");
+            return runScript(script, m_log);
         };
         ASSERT_TRUE(runJob(entries, tab, environment).started) << readFile(m_log);
         EXPECT_TRUE(m_messages.empty());
@@ -58,11 +56,19 @@ protected:
     }
     std::vector<ListEntry> sources() { return entriesWithExtension(m_music, ".wav"); }
 
+    // Packs the sources losslessly into the folder "packed"; gives that folder.
+    std::string packSources() {
+        const std::string packed = m_root.makeFolder("packed");
+        LosslessTab pack;
+        pack.txtPath = packed;
+        run(sources(), pack);
+        return packed;
+    }
+
     void expectVerified(const std::string& folder) {
         for (const auto& entry : entriesWithExtension(folder, ".wv"))
-            EXPECT_EQ(runAndWait({"wvunpack", "-q", "-v", entry.Tag + entry.Text}, m_log), 0)
-                << entry.Text << "\n"
-                << readFile(m_log);
+            EXPECT_EQ(verifyPacked(entry.Tag + entry.Text, m_log), 0) << entry.Text << "\n"
+                                                                      << readFile(m_log);
     }
 };
 
@@ -104,10 +110,7 @@ TEST_F(JobEndToEnd, HybridWritesCorrectionFilesOnlyWhenAsked) {
 }
 
 TEST_F(JobEndToEnd, UnpackRestoresTheSourcesExactly) {
-    const std::string packed = m_root.makeFolder("packed");
-    LosslessTab pack;
-    pack.txtPath = packed;
-    run(sources(), pack);
+    const std::string packed = packSources();
 
     const std::string restored = m_root.makeFolder("restored");
     UnpackTab unpackTab;
@@ -119,22 +122,20 @@ TEST_F(JobEndToEnd, UnpackRestoresTheSourcesExactly) {
 }
 
 TEST_F(JobEndToEnd, VerifyOnlyWritesNoAudio) {
-    const std::string packed = m_root.makeFolder("packed");
-    LosslessTab pack;
-    pack.txtPath = packed;
-    run(sources(), pack);
+    const std::string packed = packSources();
 
     const std::string unused = m_root.makeFolder("unused");
     UnpackTab verify;
     verify.chkVerify = true;
     verify.chkDelUnpack = true;
     verify.txtPathUnpack = unused;
-    run(entriesWithExtension(packed + "/", ".wv"), verify);
+    const std::vector<ListEntry> packedEntries = entriesWithExtension(packed + "/", ".wv");
+    run(packedEntries, verify);
     EXPECT_TRUE(namesIn(unused).empty());
     EXPECT_EQ(namesIn(packed),
               (std::vector<std::string>{"Grüße – Çà.wv", "first track.wv", "plain.wv"}));
     const std::string log = readFile(m_log);
-    for (const auto& entry : entriesWithExtension(packed + "/", ".wv"))
+    for (const auto& entry : packedEntries)
         EXPECT_NE(log.find("verified " + entry.Text), std::string::npos) << log;
 }
 

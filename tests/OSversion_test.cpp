@@ -1,29 +1,14 @@
 // Tests of the Windows version probes.
 #include "OSversion.h"
 
+#include "RecordedVersion.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 constexpr std::uint32_t kWin95Family = 1;
 constexpr std::uint32_t kNt = 2;
-
-// Hands the probes one version record and the given answer of the query, until the test ends.
-class RecordedVersion {
-public:
-    RecordedVersion(std::uint32_t platformId, std::uint32_t major, std::uint32_t minor,
-                    int answer = 1) {
-        OSversion::setVersionQuery([=](platform::OsVersionInfo& info) {
-            info.platformId = platformId;
-            info.majorVersion = major;
-            info.minorVersion = minor;
-            return answer;
-        });
-    }
-    ~RecordedVersion() { OSversion::setVersionQuery(nullptr); }
-    RecordedVersion(const RecordedVersion&) = delete;
-    RecordedVersion& operator=(const RecordedVersion&) = delete;
-};
 
 TEST(OSversion, EachProbeMatchesOnlyItsOwnSystem) {
     struct Row {

@@ -1,6 +1,8 @@
 // Short .wav files made on the spot and a way to run the real tools, for tests of real jobs.
 #pragma once
 
+#include "Result.h"
+
 #include <cstdint>
 #include <fcntl.h>
 #include <spawn.h>
@@ -60,4 +62,17 @@ inline int runAndWait(const std::vector<std::string>& argv, const std::string& l
     int status = 0;
     waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs a job script with /bin/sh to its end, as the console would; fails when the script does.
+inline Status runScript(const std::string& script, const std::string& log) {
+    const int status = runAndWait({"/bin/sh", script}, log);
+    if (status != 0)
+        return Status::failure("the script ended with status " + std::to_string(status));
+    return succeeded();
+}
+
+// Has wvunpack check a packed file quietly; gives its exit status, 0 when the file is sound.
+inline int verifyPacked(const std::string& path, const std::string& log) {
+    return runAndWait({"wvunpack", "-q", "-v", path}, log);
 }

@@ -42,6 +42,15 @@ public:
         writeFile(file.string(), bytes);
         return file.string();
     }
+    // Writes a file inside the folder that may be run as a program (rwxr-xr-x); returns its path.
+    std::string writeProgram(const std::string& name, const std::string& text) const {
+        const std::string file = write(name, text);
+        using std::filesystem::perms;
+        std::filesystem::permissions(file, perms::owner_all | perms::group_read |
+                                               perms::group_exec | perms::others_read |
+                                               perms::others_exec);
+        return file;
+    }
     std::string makeFolder(const std::string& name) const {
         std::filesystem::create_directories(m_path / name);
         return (m_path / name).string();

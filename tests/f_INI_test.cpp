@@ -3,6 +3,7 @@
 
 #include "FakeControls.h"
 #include "FakeMainWindow.h"
+#include "Golden.h"
 #include "ScratchFolder.h"
 #include "platform.h"
 
@@ -195,6 +196,11 @@ ControlPtr otherKind() {
     return makeOther("CommandButton", "cmdGo");
 }
 
+// "optHigh", selected, alone in its group.
+ControlPtr selectedOptionButton() {
+    return makeOptionButton("optHigh", std::make_shared<OptionGroup>(), true);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     ByType, ControlValue,
     ::
@@ -214,24 +220,11 @@ INSTANTIATE_TEST_SUITE_P(
                           "0", "5", 0.0},
                 ValueCase{"CheckBoxRoundsFraction", [] { return makeCheckBox("chkDel", 0); },
                           "Value", "0", "0.6", 1.0},
-                ValueCase{"OptionTrue",
-                          [] {
-                              return makeOptionButton("optHigh", std::make_shared<OptionGroup>(),
-                                                      true);
-                          },
-                          "Value", "True", "True", true},
-                ValueCase{"OptionLowerCaseTrueIsFalse",
-                          [] {
-                              return makeOptionButton("optHigh", std::make_shared<OptionGroup>(),
-                                                      true);
-                          },
-                          "Value", "True", "true", false},
-                ValueCase{"OptionMissingIsFalse",
-                          [] {
-                              return makeOptionButton("optHigh", std::make_shared<OptionGroup>(),
-                                                      true);
-                          },
-                          "Value", "True", std::nullopt, false},
+                ValueCase{"OptionTrue", selectedOptionButton, "Value", "True", "True", true},
+                ValueCase{"OptionLowerCaseTrueIsFalse", selectedOptionButton, "Value", "True",
+                          "true", false},
+                ValueCase{"OptionMissingIsFalse", selectedOptionButton, "Value", "True",
+                          std::nullopt, false},
                 ValueCase{
                     "OptionFalse",
                     [] { return makeOptionButton("optHigh", std::make_shared<OptionGroup>()); },
@@ -472,8 +465,7 @@ TEST_F(SettingsStore, ListViewColumnsAreSavedAndOnlyStoredOnesRestored) {
                           "frmMain.lvFiles.ColumnHeader.Item(2).Width=2000\r\n"
                           "frmMain.lvFiles.ColumnHeader.Item(3).Width=3000\r\n");
 
-    writeFile(file,
-                         "[Control Data]\r\nfrmMain.lvFiles.ColumnHeader.Item(2).Width=2500\r\n");
+    writeFile(file, "[Control Data]\r\nfrmMain.lvFiles.ColumnHeader.Item(2).Width=2500\r\n");
     f_INI::LoadControlLayout(form, file);
     EXPECT_EQ(list.columns().item(1).get("Width"), PropertyValue(1000.0));
     EXPECT_EQ(list.columns().item(2).get("Width"), PropertyValue(2500.0));
@@ -748,8 +740,8 @@ TEST_F(SettingsStore, AFailingGeometryKeyStopsTheGeometryThere) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         writeFile(file, "[Form Data]\r\nfrmMain.Left=100\r\nfrmMain.Top=200\r\n"
-                                   "frmMain.Height=6400\r\nfrmMain.Width=6200\r\n"
-                                   "frmMain.Tag=t\r\nfrmMain.WindowState=2\r\n");
+                        "frmMain.Height=6400\r\nfrmMain.Width=6200\r\n"
+                        "frmMain.Tag=t\r\nfrmMain.WindowState=2\r\n");
         FakeForm fresh("frmMain");
         c.spoil(*this, fresh);
         EXPECT_FALSE(f_INI::LoadFormPosition(fresh, file));
@@ -791,7 +783,7 @@ TEST_F(SettingsStore, DeleteFlagRemovesTheFileAndRestoresNothing) {
 
 TEST_F(SettingsStore, NamesInOtherLetterCaseAreFound) {
     writeFile(file, "[control data]\r\nfrmmain.chkdel.value=1\r\n"
-                               "[FORM DATA]\r\nFRMMAIN.LEFT=700\r\n");
+                    "[FORM DATA]\r\nFRMMAIN.LEFT=700\r\n");
     EXPECT_EQ(f_INI::ReadIniValue("Control Data", "frmMain.chkDel.Value", file), "1");
     form.add(makeCheckBox("chkDel"));
     f_INI::LoadFormSettings(form, file, false);
@@ -848,10 +840,6 @@ void chooseSettings(FakeForm& window) {
     window.find("txtPath").properties().put("Text", std::string("/home/user/Music/packed"));
     window.find("txtBitrate").properties().put("Text", std::string("256"));
     window.find("cmbRaw").properties().put("Text", std::string("mono"));
-}
-
-std::string goldenFile() {
-    return std::string(QUENDRAL_TEST_DATA) + "/frmMain_saved.ini";
 }
 
 TEST_F(SettingsStore, MainWindowHasItsControlsInOrder) {
@@ -933,7 +921,7 @@ TEST_F(SettingsStore, BadFilesNeverCrashRestoreWhatCanBeReadAndLoadAfterTheNextS
         SCOPED_TRACE(c.label);
         const std::string garbage = c.garbage();
         writeFile(file, garbage + "\n[Control Data]\r\nfrmMain.chkTime.Value=1\r\n" +
-                                       "frmMain.txtBitrate.Value=192\r\n" + garbage);
+                            "frmMain.txtBitrate.Value=192\r\n" + garbage);
         auto window = makeMainWindow();
         f_INI::LoadFormSettings(*window, file, false);
         EXPECT_EQ(window->find("chkTime").number("Value"), 1);

@@ -3,6 +3,7 @@
 
 #include "QtPrinters.h"
 #include "ScratchFolder.h"
+#include "WindowTesting.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -25,31 +26,9 @@ namespace {
 const char* const kTrackFilters = "WavPack and Wave files (*.wv,*.wav)|*.wv;*.wav|Wave files "
                                   "(*.wav)|*.wav|WavPack files (*.wv)|*.wv|All files (*.*)|*.*";
 
-QPushButton* openButton(QFileDialog& dialog) {
-    return dialog.findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Open);
-}
-
-// Types the text into the dialog's name box in `folder` and presses "Open" when it is offered.
-void typeAndOpen(QFileDialog& dialog, const std::string& folder, const QString& text) {
-    dialog.setDirectory(QString::fromStdString(folder));
-    dialog.findChild<QLineEdit*>("fileNameEdit")->setText(text);
-    QPushButton* open = openButton(dialog);
-    if (open->isEnabled())
-        open->click();
-}
-
-QStringList comboTexts(QFileDialog& dialog) {
-    QStringList texts;
-    const auto* combo = dialog.findChild<QComboBox*>("fileTypeCombo");
-    for (int i = 0; i < combo->count(); ++i)
-        texts << combo->itemText(i);
-    return texts;
-}
-
 class OpenDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(m_config.path()));
         m_temp.write("a.wav");
         m_temp.write("b.wv");
         m_temp.write("c.wav");
@@ -75,6 +54,7 @@ protected:
     }
 
     ScratchFolder m_config;
+    ScopedEnvironment m_configHome{"XDG_CONFIG_HOME", m_config.path()};
     ScratchFolder m_temp;
     QWidget m_owner;
 };
@@ -85,9 +65,7 @@ TEST_F(OpenDialogTest, OffersSeveralFilesUnderTheTitleOpen) {
     answerWith([](QFileDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Open");
         EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFiles);
-        EXPECT_THAT(comboTexts(dialog),
-                    ElementsAre("WavPack and Wave files (*.wv,*.wav)", "Wave files (*.wav)",
-                                "WavPack files (*.wv)", "All files (*.*)"));
+        EXPECT_THAT(comboTexts(dialog), offersTrackFileTypes());
     });
     EXPECT_TRUE(show().Cancelled);
 }

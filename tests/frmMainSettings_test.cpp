@@ -1,8 +1,9 @@
 // Tests of the main window's start and end: settings restored at Load, saved at Unload.
 #include "FormAdapter.h"
+#include "Golden.h"
 #include "ScratchFolder.h"
-#include "TabControl.h"
 #include "Twips.h"
+#include "WindowTesting.h"
 #include "f_INI.h"
 #include "frmMain.h"
 
@@ -21,15 +22,8 @@
 
 namespace {
 
-constexpr char kForm[] = "Form Data";
-constexpr char kControls[] = "Control Data";
-
 const char* const kUnpackOutputs[] = {"chkYesUnpack", "chkTimeUnpack", "chkDelUnpack",
                                       "Frame8",       "txtPathUnpack", "Command3"};
-
-std::string goldenFile() {
-    return std::string(QUENDRAL_TEST_DATA) + "/frmMain_saved.ini";
-}
 
 // The key names of a settings file, section by section, in the order they stand.
 std::vector<std::string> keysOf(const std::string& contents) {
@@ -79,11 +73,6 @@ struct MainWindowSettings : ::testing::Test {
     static void close(frmMain& window) {
         EXPECT_TRUE(window.close()) << "closing is never refused";
     }
-    template <class Widget = QWidget> static Widget* find(frmMain& window, const char* name) {
-        auto* found = window.findChild<Widget*>(name);
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
 };
 
 } // namespace
@@ -92,14 +81,14 @@ TEST_F(MainWindowSettings, FirstStartWithoutASettingsFileShowsTheDefaults) {
     auto window = open();
     EXPECT_FALSE(window->testAttribute(Qt::WA_Moved)) << "the system places the window";
     show(*window);
-    EXPECT_TRUE(find<QRadioButton>(*window, "optNormal")->isChecked());
-    auto* rawMode = find<QComboBox>(*window, "cmbRaw");
+    EXPECT_TRUE(child<QRadioButton>(*window, "optNormal")->isChecked());
+    auto* rawMode = child<QComboBox>(*window, "cmbRaw");
     EXPECT_TRUE(rawMode->isHidden());
     EXPECT_EQ(rawMode->currentText(), "stereo");
     for (const char* box : {"txtOpt", "txtOptLossy", "txtOptUnpack"})
-        EXPECT_TRUE(find(*window, box)->isHidden()) << box;
+        EXPECT_TRUE(child(*window, box)->isHidden()) << box;
     EXPECT_EQ(window->Tab(), 0);
-    EXPECT_TRUE(find(*window, "Frame1")->isVisible()) << "\"Lossless\" is shown";
+    EXPECT_TRUE(child(*window, "Frame1")->isVisible()) << "\"Lossless\" is shown";
     EXPECT_FALSE(window->isOnTop());
     EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(window->size(), Twips::toPixels(QRectF(0, 0, 6015, 5970), *window).size());
@@ -113,17 +102,17 @@ TEST_F(MainWindowSettings, RestoredCheckBoxesSetTheirDependentsAndTheWindowStart
                   {"frmMain.chkOpt.Value=1", "frmMain.txtOpt.Value=-x3",
                    "frmMain.chkVerify.Value=1", "frmMain.chkRaw.Value=1"});
     auto window = open();
-    EXPECT_FALSE(find(*window, "txtOpt")->isHidden());
-    EXPECT_EQ(find<QLineEdit>(*window, "txtOpt")->text(), "-x3");
+    EXPECT_FALSE(child(*window, "txtOpt")->isHidden());
+    EXPECT_EQ(child<QLineEdit>(*window, "txtOpt")->text(), "-x3");
     for (const char* name : kUnpackOutputs)
-        EXPECT_FALSE(find(*window, name)->isEnabled()) << name;
-    EXPECT_FALSE(find(*window, "cmbRaw")->isHidden());
-    EXPECT_FALSE(find<QRadioButton>(*window, "optNormal")->isChecked())
+        EXPECT_FALSE(child(*window, name)->isEnabled()) << name;
+    EXPECT_FALSE(child(*window, "cmbRaw")->isHidden());
+    EXPECT_FALSE(child<QRadioButton>(*window, "optNormal")->isChecked())
         << "the option group's keys are missing";
 
     show(*window);
     EXPECT_TRUE(window->isMaximized());
-    EXPECT_TRUE(find(*window, "txtOpt")->isVisible());
+    EXPECT_TRUE(child(*window, "txtOpt")->isVisible());
     window->showNormal();
     QApplication::processEvents();
     EXPECT_EQ(window->outerGeometryTwips(), QRectF(1200, 900, 9000, 7500))
@@ -136,14 +125,14 @@ TEST_F(MainWindowSettings, ALeftBeyondSixteenBitsLeavesTheGeometryButRestoresThe
                   {"frmMain.lvMp3.ColumnHeader.Item(1).Width=3000", "frmMain.chkOpt.Value=1",
                    "frmMain.txtBitrate.Value=256", "frmMain.optFast.Value=True"});
     auto window = open();
-    EXPECT_EQ(find<QTreeView>(*window, "lvMp3")->columnWidth(0), 200);
+    EXPECT_EQ(child<QTreeView>(*window, "lvMp3")->columnWidth(0), 200);
     EXPECT_FALSE(window->testAttribute(Qt::WA_Moved));
     EXPECT_EQ(window->windowState(), Qt::WindowNoState);
     EXPECT_EQ(window->outerGeometryTwips().size(), QSizeF(6135, 6375));
     EXPECT_EQ(FormAdapter(*window).tag(), "");
-    EXPECT_TRUE(find<QCheckBox>(*window, "chkOpt")->isChecked());
-    EXPECT_EQ(find<QLineEdit>(*window, "txtBitrate")->text(), "256");
-    EXPECT_TRUE(find<QRadioButton>(*window, "optFast")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(*window, "chkOpt")->isChecked());
+    EXPECT_EQ(child<QLineEdit>(*window, "txtBitrate")->text(), "256");
+    EXPECT_TRUE(child<QRadioButton>(*window, "optFast")->isChecked());
 }
 
 // The user's choices before closing, as the store's expected file holds them.
@@ -164,7 +153,7 @@ TEST_F(MainWindowSettings, ClosingWritesExactlyTheMainWindowsKeys) {
     show(*window);
     window->moveTwips({1200, 900});
     chooseSettings(*window);
-    find<QTreeView>(*window, "lvMp3")->setColumnWidth(0, 321);
+    child<QTreeView>(*window, "lvMp3")->setColumnWidth(0, 321);
     close(*window);
     EXPECT_EQ(readFile(settingsFile()), readFile(goldenFile()));
 }
@@ -174,14 +163,14 @@ TEST_F(MainWindowSettings, ClosingAtTheDefaultsWritesTheSameKeysWithTheStartValu
     show(*window);
     close(*window);
     EXPECT_EQ(keysOf(readFile(settingsFile())), keysOf(readFile(goldenFile())));
-    EXPECT_EQ(stored(kForm, "frmMain.Width"), "6135");
-    EXPECT_EQ(stored(kForm, "frmMain.Height"), "6375");
-    EXPECT_EQ(stored(kForm, "frmMain.WindowState"), "");
-    EXPECT_EQ(stored(kControls, "frmMain.optNormal.Value"), "True");
-    EXPECT_EQ(stored(kControls, "frmMain.optHigh.Value"), "False");
-    EXPECT_EQ(stored(kControls, "frmMain.chkOntop.Value"), "0");
-    EXPECT_EQ(stored(kControls, "frmMain.txtBitrate.Value"), "320");
-    EXPECT_EQ(stored(kControls, "frmMain.cmbRaw.Value"), "stereo");
+    EXPECT_EQ(stored(f_INI::kFormSection, "frmMain.Width"), "6135");
+    EXPECT_EQ(stored(f_INI::kFormSection, "frmMain.Height"), "6375");
+    EXPECT_EQ(stored(f_INI::kFormSection, "frmMain.WindowState"), "");
+    EXPECT_EQ(stored(f_INI::kControlSection, "frmMain.optNormal.Value"), "True");
+    EXPECT_EQ(stored(f_INI::kControlSection, "frmMain.optHigh.Value"), "False");
+    EXPECT_EQ(stored(f_INI::kControlSection, "frmMain.chkOntop.Value"), "0");
+    EXPECT_EQ(stored(f_INI::kControlSection, "frmMain.txtBitrate.Value"), "320");
+    EXPECT_EQ(stored(f_INI::kControlSection, "frmMain.cmbRaw.Value"), "stereo");
 }
 
 TEST_F(MainWindowSettings, ClosingWhileMinimizedLeavesTheFormKeysAsTheyWere) {
@@ -192,12 +181,12 @@ TEST_F(MainWindowSettings, ClosingWhileMinimizedLeavesTheFormKeysAsTheyWere) {
     auto window = open();
     show(*window);
     window->moveTwips({3000, 2000});
-    find<QCheckBox>(*window, "chkDel")->setChecked(true);
+    child<QCheckBox>(*window, "chkDel")->setChecked(true);
     window->setWindowState(Qt::WindowMinimized);
     QApplication::processEvents();
     close(*window);
     EXPECT_EQ(formSection(readFile(settingsFile())), before);
-    EXPECT_EQ(stored(kControls, "frmMain.chkDel.Value"), "1");
+    EXPECT_EQ(stored(f_INI::kControlSection, "frmMain.chkDel.Value"), "1");
 }
 
 TEST_F(MainWindowSettings, AMaximizedCloseKeepsTheNormalBoundsForTheNextStart) {
@@ -208,9 +197,9 @@ TEST_F(MainWindowSettings, AMaximizedCloseKeepsTheNormalBoundsForTheNextStart) {
     first->showMaximized();
     QApplication::processEvents();
     close(*first);
-    EXPECT_EQ(stored(kForm, "frmMain.WindowState"), "2");
-    EXPECT_EQ(stored(kForm, "frmMain.Left"), "1200");
-    EXPECT_EQ(stored(kForm, "frmMain.Width"), "9000");
+    EXPECT_EQ(stored(f_INI::kFormSection, "frmMain.WindowState"), "2");
+    EXPECT_EQ(stored(f_INI::kFormSection, "frmMain.Left"), "1200");
+    EXPECT_EQ(stored(f_INI::kFormSection, "frmMain.Width"), "9000");
 
     auto second = open();
     show(*second);
@@ -219,22 +208,22 @@ TEST_F(MainWindowSettings, AMaximizedCloseKeepsTheNormalBoundsForTheNextStart) {
     QApplication::processEvents();
     EXPECT_EQ(second->outerGeometryTwips(), QRectF(1200, 900, 9000, 7500));
     close(*second);
-    EXPECT_EQ(stored(kForm, "frmMain.WindowState"), "");
+    EXPECT_EQ(stored(f_INI::kFormSection, "frmMain.WindowState"), "");
 }
 
 TEST_F(MainWindowSettings, CheckBoxesRestoredToTwoAreGrayedExceptOnTop) {
     writeSettings({}, {"frmMain.chkDel.Value=2", "frmMain.chkOpt.Value=2",
                        "frmMain.chkOntop.Value=2", "frmMain.chkTime.Value=x"});
     auto window = open();
-    EXPECT_EQ(find<QCheckBox>(*window, "chkDel")->checkState(), Qt::PartiallyChecked);
-    EXPECT_EQ(find<QCheckBox>(*window, "chkOpt")->checkState(), Qt::PartiallyChecked);
-    EXPECT_TRUE(find(*window, "txtOpt")->isHidden()) << "grayed counts as clear";
+    EXPECT_EQ(child<QCheckBox>(*window, "chkDel")->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(child<QCheckBox>(*window, "chkOpt")->checkState(), Qt::PartiallyChecked);
+    EXPECT_TRUE(child(*window, "txtOpt")->isHidden()) << "grayed counts as clear";
     EXPECT_FALSE(window->isOnTop()) << "a push button can't show grayed";
-    EXPECT_EQ(find<QCheckBox>(*window, "chkTime")->checkState(), Qt::Unchecked);
+    EXPECT_EQ(child<QCheckBox>(*window, "chkTime")->checkState(), Qt::Unchecked);
     show(*window);
     close(*window);
-    EXPECT_EQ(stored(kControls, "frmMain.chkDel.Value"), "2");
-    EXPECT_EQ(stored(kControls, "frmMain.chkOntop.Value"), "0");
+    EXPECT_EQ(stored(f_INI::kControlSection, "frmMain.chkDel.Value"), "2");
+    EXPECT_EQ(stored(f_INI::kControlSection, "frmMain.chkOntop.Value"), "0");
 }
 
 namespace {
@@ -256,8 +245,8 @@ TEST_F(MainWindowSettings, TheRawModeListGetsItsEntryOrStereo) {
         writeSettings({},
                       {std::string("frmMain.cmbRaw.Value=") + c.stored, "frmMain.chkRaw.Value=1"});
         auto window = open();
-        EXPECT_EQ(find<QComboBox>(*window, "cmbRaw")->currentText(), c.picked);
-        EXPECT_FALSE(find(*window, "cmbRaw")->isHidden());
+        EXPECT_EQ(child<QComboBox>(*window, "cmbRaw")->currentText(), c.picked);
+        EXPECT_FALSE(child(*window, "cmbRaw")->isHidden());
     }
 }
 
@@ -285,7 +274,7 @@ TEST_F(MainWindowSettings, TheOptionGroupIsRestoredFromItsKeysOnly) {
         writeSettings({}, c.keys);
         auto window = open();
         for (const char* name : {"optHigh", "optNormal", "optFast", "optVeryFast"})
-            EXPECT_EQ(find<QRadioButton>(*window, name)->isChecked(),
+            EXPECT_EQ(child<QRadioButton>(*window, name)->isChecked(),
                       std::string(name) == c.selected)
                 << name;
     }

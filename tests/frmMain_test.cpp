@@ -5,7 +5,7 @@
 #include "ScratchFolder.h"
 #include "TabControl.h"
 #include "Twips.h"
-#include "frmAbout.h"
+#include "WindowTesting.h"
 #include "frmMain.h"
 #include "m_Folder.h"
 
@@ -15,7 +15,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
@@ -27,6 +26,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -327,9 +327,7 @@ struct MainWindowTest : ::testing::Test {
     frmMain window;
 
     template <class Control = QWidget> Control* find(const char* name) {
-        auto* found = window.findChild<Control*>(name);
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return child<Control>(window, name);
     }
     TabControl* tabs() { return find<TabControl>("SSTab1"); }
     QRect pixels(const QRectF& twips) { return Twips::toPixels(twips, window); }
@@ -648,18 +646,29 @@ TEST_F(MainWindowTest, BrowseButtonsFillTheirOutputFolderBoxes) {
     }
 }
 
+namespace {
+
+// Once the next modal window is up, hands it to `look` and closes it.
+void closeNextModalWindow(std::function<void(const QWidget&)> look) {
+    QTimer::singleShot(0, [look] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        look(*modal);
+        modal->close();
+    });
+}
+
+} // namespace
+
 TEST_F(MainWindowTest, AboutShowsTheAboutWindowModally) {
     show();
     QString shownType;
     bool wasModal = false;
     bool wasOnTop = true;
-    QTimer::singleShot(0, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        ASSERT_NE(modal, nullptr);
-        shownType = modal->metaObject()->className();
-        wasModal = modal->isModal();
-        wasOnTop = modal->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-        modal->close();
+    closeNextModalWindow([&](const QWidget& modal) {
+        shownType = modal.metaObject()->className();
+        wasModal = modal.isModal();
+        wasOnTop = modal.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     });
     click(find("cmdAbout"));
     EXPECT_EQ(shownType, "frmAbout");
@@ -667,11 +676,8 @@ TEST_F(MainWindowTest, AboutShowsTheAboutWindowModally) {
     EXPECT_FALSE(wasOnTop);
 
     find<QPushButton>("chkOntop")->setChecked(true);
-    QTimer::singleShot(0, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        ASSERT_NE(modal, nullptr);
-        wasOnTop = modal->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-        modal->close();
+    closeNextModalWindow([&](const QWidget& modal) {
+        wasOnTop = modal.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     });
     click(find("cmdAbout"));
     EXPECT_TRUE(wasOnTop);
@@ -804,22 +810,13 @@ struct MainWindowJobTest : ::testing::Test {
     }
 
     template <class Control = QWidget> Control* find(const char* name) {
-        return window.findChild<Control*>(name);
+        return child<Control>(window, name);
     }
     FileListView* list() { return find<FileListView>("lvMp3"); }
 
     // Drags the paths over the file list and lets go, as the file manager does.
     void drop(const std::vector<std::string>& paths) {
-        QMimeData data;
-        QList<QUrl> urls;
-        for (const std::string& path : paths)
-            urls << QUrl::fromLocalFile(QString::fromStdString(path));
-        data.setUrls(urls);
-        const QPoint at = list()->viewport()->mapTo(&window, QPoint(10, 10));
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window.windowHandle(), &enter);
-        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window.windowHandle(), &dropped);
+        dragAndDrop(*list()->viewport(), fileUrls(paths), Qt::CopyAction, QPoint(10, 10));
     }
     void clickButton(const char* name) {
         QTest::mouseClick(find(name), Qt::LeftButton);
@@ -878,13 +875,10 @@ TEST_F(MainWindowJobTest, AnEmptyBitrateIsReportedAfterTheBoxesAreCleaned) {
     EXPECT_FALSE(list()->hasFocus());
 }
 
-TEST(MainWindowBeforeShown, IsResizedAndLaidOutAtOnce) {
-    ScratchFolder settingsFolder;
-    ScopedEnvironment configHome("XDG_CONFIG_HOME", settingsFolder.path());
-    frmMain window;
+TEST_F(MainWindowTest, IsResizedAndLaidOutAtOnceBeforeShown) {
     window.resizeOuterTwips({9000, 7500});
     EXPECT_EQ(window.size(), Twips::toPixels(QRectF(0, 0, 8880, 7095), window).size());
-    EXPECT_EQ(window.findChild<QWidget*>("lvMp3")->size(), QSize(519, 226));
+    EXPECT_EQ(find("lvMp3")->size(), QSize(519, 226));
     window.resizeOuterTwips({3000, 3000});
     EXPECT_EQ(window.outerGeometryTwips().size(), QSizeF(6135, 6375)) << "snapped to the minimum";
     EXPECT_FALSE(window.isVisible());

@@ -47,7 +47,6 @@ TEST(WriteTextFile, CreatesMissingFilesInBothModesAndReportsFailure) {
 
 TEST(GetTempDir, GivesAPrivateFolderEndingInTheSeparator) {
     ScratchFolder runtime;
-    ::chmod(runtime.path().c_str(), 0700);
     ScopedEnvironment xdg("XDG_RUNTIME_DIR", runtime.path());
     EXPECT_EQ(m_Main::GetTempDir(), runtime / "quendral/");
     struct stat info {};

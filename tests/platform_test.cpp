@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -29,8 +28,7 @@ bool waitForFile(const std::string& path) {
 
 TEST(StartConsole, RunsTheScriptInTheChosenTerminal) {
     ScratchFolder folder;
-    const std::string terminal = folder.write("my term", kTerminal);
-    ::chmod(terminal.c_str(), 0755);
+    const std::string terminal = folder.writeProgram("my term", kTerminal);
     const std::string marker = folder / "it's done";
     const std::string script = folder.write(
         "it's a job/go.sh", "#!/bin/sh\necho ran > '" + folder.path() + "/it'\\''s done'\n");
@@ -56,10 +54,9 @@ TEST(StartConsole, SaysSoWhenNoTerminalIsFound) {
 
 TEST(FindTool, LooksInTheGivenFolderFirstThenOnThePath) {
     ScratchFolder folder;
-    for (const char* name : {"first/tool", "path/tool", "path/other", "path/plain"})
-        folder.write(name, "#!/bin/sh\n");
     for (const char* name : {"first/tool", "path/tool", "path/other"})
-        ::chmod((folder / name).c_str(), 0755);
+        folder.writeProgram(name, "#!/bin/sh\n");
+    folder.write("path/plain", "#!/bin/sh\n");
     folder.makeFolder("path/folder");
     ScopedEnvironment path("PATH", folder / "nowhere" + ":" + folder / "path");
     EXPECT_EQ(platform::findTool("tool", folder / "first"), folder / "first/tool");

@@ -1,8 +1,9 @@
 // Stand-ins for every kind of control and form the settings store walks.
 #include "FakeControls.h"
 
+#include "AsciiText.h"
+
 #include <algorithm>
-#include <cctype>
 #include <stdexcept>
 
 namespace fakes {
@@ -15,8 +16,7 @@ namespace {
 
 std::string lowered(std::string_view name) {
     std::string result(name);
-    for (char& c : result)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::ranges::transform(result, result.begin(), platform::lowerAscii);
     return result;
 }
 

@@ -1,0 +1,84 @@
+// Helpers for tests and benchmarks that work real Qt widgets: finding controls, dropping files,
+// answering the open-file dialog.
+#pragma once
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QList>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStringList>
+#include <QUrl>
+#include <QWidget>
+#include <QWindow>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// The child control of that name, reported as a failure when there is none.
+template <class W = QWidget> W* child(QWidget& parent, const char* name) {
+    auto* found = parent.findChild<W*>(name);
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+inline QList<QUrl> fileUrls(const std::vector<std::string>& paths) {
+    QList<QUrl> urls;
+    for (const std::string& path : paths)
+        urls << QUrl::fromLocalFile(QString::fromStdString(path));
+    return urls;
+}
+
+struct DropOutcome {
+    bool entered = false;  // the target took the drag when it came in
+    bool accepted = false; // the drop itself was accepted, which the source reads as a move
+};
+
+// Drags the URLs over `target` at `where` and lets go, the way the window system delivers a drop
+// to the window holding it; a drag that is not taken in is not dropped.
+inline DropOutcome dragAndDrop(QWidget& target, const QList<QUrl>& urls, Qt::DropActions actions,
+                               QPoint where) {
+    QMimeData data;
+    data.setUrls(urls);
+    QWidget* window = target.window();
+    const QPoint at = target.mapTo(window, where);
+    QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window->windowHandle(), &enter);
+    if (!enter.isAccepted())
+        return {};
+    QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window->windowHandle(), &drop);
+    return {true, drop.isAccepted()};
+}
+
+// Types the text into the open-file dialog's name box in `folder` and presses "Open" when it is
+// offered.
+inline void typeAndOpen(QFileDialog& dialog, const std::string& folder, const QString& text) {
+    dialog.setDirectory(QString::fromStdString(folder));
+    dialog.findChild<QLineEdit*>("fileNameEdit")->setText(text);
+    QPushButton* open =
+        dialog.findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Open);
+    if (open->isEnabled())
+        open->click();
+}
+
+// The file types the dialog's type box offers, in order.
+inline QStringList comboTexts(QFileDialog& dialog) {
+    QStringList texts;
+    const auto* combo = dialog.findChild<QComboBox*>("fileTypeCombo");
+    for (int i = 0; i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    return texts;
+}
+
+// Matches the file types offered when tracks are added.
+inline auto offersTrackFileTypes() {
+    return ::testing::ElementsAre("WavPack and Wave files (*.wv,*.wav)", "Wave files (*.wav)",
+                                  "WavPack files (*.wv)", "All files (*.*)");
+}
