@@ -798,8 +798,7 @@ struct MainWindowJobTest : ::testing::Test {
         MessageBox::setShower([this](QWidget*, const QString& text) { messages.push_back(text); });
         frmMain::setScriptStarter([this](const std::string& script) {
             startedScripts.push_back(script);
-            return runAndWait({"/bin/sh", script}, log) == 0 ? succeeded()
-                                                             : Status::failure("the job failed");
+            return runScript(script, log);
         });
         window.show();
         QApplication::processEvents();
@@ -845,7 +844,7 @@ TEST_F(MainWindowJobTest, HybridJobOfADroppedFolderMakesVerifiedFilesWithCorrect
     for (int i = 0; i < 2; ++i) {
         const std::string track = music + "/track " + std::to_string(i);
         EXPECT_TRUE(std::filesystem::exists(track + ".wvc")) << readFile(log);
-        EXPECT_EQ(runAndWait({"wvunpack", "-q", "-v", track + ".wv"}, log), 0) << readFile(log);
+        EXPECT_EQ(verifyPacked(track + ".wv", log), 0) << readFile(log);
     }
     EXPECT_TRUE(list()->hasFocus());
 }
