@@ -133,8 +133,7 @@ TEST_F(ProfileFile, WriteCreatesFileAndFolderAndReadsBack) {
     const std::string nested = folder / "a/b/settings.ini";
     ASSERT_TRUE(platform::writeProfileString("Form Data", "frmMain.Left", "1200", nested));
     ASSERT_TRUE(platform::writeProfileString("Form Data", "frmMain.Top", "900", nested));
-    EXPECT_EQ(readFile(nested),
-              "[Form Data]\r\nfrmMain.Left=1200\r\nfrmMain.Top=900\r\n");
+    EXPECT_EQ(readFile(nested), "[Form Data]\r\nfrmMain.Left=1200\r\nfrmMain.Top=900\r\n");
     EXPECT_EQ(platform::readProfileString("form data", "FRMMAIN.LEFT", nested, 255), "1200");
 }
 
