@@ -3,6 +3,7 @@
 
 #include "Look.h"
 #include "Twips.h"
+#include "WindowDescription.h"
 #include "m_MainWindowPlacement.h"
 
 #include <QDesktopServices>
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr QSizeF kClientSize(2610, 2730);
 constexpr QColor kLinkColour(0, 0, 255);
 
 void openWithSystem(const QUrl& url) {
@@ -25,7 +25,8 @@ frmAbout::LinkOpener& linkOpener() {
 }
 
 QString versionText() {
-    return QStringLiteral("version %1.%2").arg(QUENDRAL_VERSION_MAJOR).arg(QUENDRAL_VERSION_MINOR);
+    return QString::fromStdString(
+        WindowDescription::versionText(QUENDRAL_VERSION_MAJOR, QUENDRAL_VERSION_MINOR));
 }
 
 } // namespace
@@ -39,7 +40,7 @@ frmAbout::frmAbout(bool mainWindowOnTop, QWidget* parent)
                           Qt::WindowCloseButtonHint),
       m_onTop(mainWindowOnTop) {
     setObjectName("frmAbout");
-    setWindowTitle("About");
+    setWindowTitle(WindowDescription::kAboutCaption);
     setModal(true);
     setMouseTracking(true);
     Look::apply(*this);
@@ -48,28 +49,30 @@ frmAbout::frmAbout(bool mainWindowOnTop, QWidget* parent)
     // Labels and the picture take the size of their caption or picture.
     for (QLabel* label : findChildren<QLabel*>())
         label->resize(label->sizeHint());
-    setFixedSize(Twips::toPixels(QRectF({}, kClientSize), *this).size());
+    const WindowDescription::TwipSize client = WindowDescription::kAboutClientSize;
+    setFixedSize(Twips::toPixels(QRectF(0, 0, client.width, client.height), *this).size());
 }
 
-QLabel* frmAbout::addLabel(const QString& name, const QString& caption, QPointF placeTwips) {
+QLabel* frmAbout::addLabel(const QString& name, const QString& caption, double left, double top) {
     auto* label = new QLabel(caption, this);
     label->setObjectName(name);
-    label->move(Twips::toPixels(placeTwips.x(), *this), Twips::toPixels(placeTwips.y(), *this));
+    label->move(Twips::toPixels(left, *this), Twips::toPixels(top, *this));
     return label;
 }
 
 void frmAbout::createControls() {
-    m_descriptions[2] = addLabel("lblDescription", "Quendral", {266, 240});
-    m_descriptions[2]->setToolTip("Visit the Quendral homepage");
-    m_descriptions[2]->setForegroundRole(QPalette::ButtonText);
-    addLabel("lblVersion", "version", {266, 480});
-    m_descriptions[0] = addLabel("lblDescription", "by Tovrin", {266, 720});
-    m_descriptions[1] = addLabel("lblDescription", ProgramLinks::kAuthorAddress, {266, 960});
-    for (int index = 0; index < static_cast<int>(m_descriptions.size()); ++index) {
-        m_descriptions[index]->setProperty("Index", index);
-        m_descriptions[index]->setMouseTracking(true);
-        m_descriptions[index]->installEventFilter(this);
+    for (const WindowDescription::AboutLabel& spec : WindowDescription::aboutLabels()) {
+        QLabel* label = addLabel(spec.name, spec.caption, spec.place.left, spec.place.top);
+        label->setToolTip(spec.toolTip);
+        if (spec.index < 0)
+            continue;
+        m_descriptions[static_cast<std::size_t>(spec.index)] = label;
+        label->setProperty("Index", spec.index);
+        label->setMouseTracking(true);
+        label->installEventFilter(this);
     }
+    // The product name starts in the button-text colour, the others plain.
+    m_descriptions[2]->setForegroundRole(QPalette::ButtonText);
 
     // The rule is part of the background: moving over it restores the plain look.
     auto* line = new QFrame(this);
@@ -77,11 +80,13 @@ void frmAbout::createControls() {
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     line->setAttribute(Qt::WA_TransparentForMouseEvents);
-    line->setGeometry(Twips::toPixels(QRectF(120, 1245, 2361, 30), *this));
+    const WindowDescription::TwipRect rule = WindowDescription::kRulePlace;
+    line->setGeometry(Twips::toPixels(QRectF(rule.left, rule.top, rule.width, rule.height), *this));
 
-    m_picture = addLabel("Picture1", QString(), {64, 1304});
+    const WindowDescription::TwipPoint picture = WindowDescription::kPicturePlace;
+    m_picture = addLabel(WindowDescription::kPictureName, QString(), picture.left, picture.top);
     m_picture->setPixmap(QPixmap(":/quendral/wavpack.png"));
-    m_picture->setToolTip("Visit the WavPack website");
+    m_picture->setToolTip(WindowDescription::kPictureToolTip);
     m_picture->setCursor(Qt::PointingHandCursor);
     m_picture->setMouseTracking(true);
     m_picture->installEventFilter(this);
@@ -108,12 +113,11 @@ void frmAbout::setLinkLook(QLabel& label, bool link) {
 }
 
 QUrl frmAbout::targetOf(QObject* control) const {
-    if (control == m_descriptions[1])
-        return QUrl(QStringLiteral("mailto:") + ProgramLinks::kAuthorAddress);
-    if (control == m_descriptions[2])
-        return QUrl(ProgramLinks::kHomepage);
     if (control == m_picture)
-        return QUrl(ProgramLinks::kWavPackWebsite);
+        return QUrl(QString::fromStdString(WindowDescription::pictureTarget()));
+    for (int index = 0; index < static_cast<int>(m_descriptions.size()); ++index)
+        if (control == m_descriptions[static_cast<std::size_t>(index)])
+            return QUrl(QString::fromStdString(WindowDescription::descriptionTarget(index)));
     return {};
 }
 

@@ -9,13 +9,6 @@
 
 class QLabel;
 
-// Where the about window's links lead.
-namespace ProgramLinks {
-inline constexpr char kAuthorAddress[] = "tovrin@example.org";
-inline constexpr char kHomepage[] = "https://quendral.example.org/";
-inline constexpr char kWavPackWebsite[] = "https://www.wavpack.com/";
-} // namespace ProgramLinks
-
 class frmAbout : public QDialog {
     Q_OBJECT
 public:
@@ -36,7 +29,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QLabel* addLabel(const QString& name, const QString& caption, QPointF placeTwips);
+    QLabel* addLabel(const QString& name, const QString& caption, double left, double top);
     void createControls();
     void setLinkLook(QLabel& label, bool link);
     QUrl targetOf(QObject* control) const;

@@ -8,6 +8,7 @@
 #include "MessageBox.h"
 #include "TabControl.h"
 #include "Twips.h"
+#include "WindowDescription.h"
 #include "f_INI.h"
 #include "frmAbout.h"
 #include "m_Folder.h"
@@ -27,304 +28,66 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <algorithm>
 #include <map>
 
 namespace {
 
-enum class Kind {
-    Command,
-    BoldCommand,
-    PushToggle,
-    CheckBox,
-    OptionButton,
-    TextBox,
-    CentredTextBox,
-    DropDownList,
-    Frame,
-    Label,
-    FileList,
-    Tabs
-};
+using WindowDescription::Aspect;
+using WindowDescription::ControlKind;
+using WindowDescription::ControlSpec;
 
-constexpr const char* kPages[] = {"Lossless", "Hybrid", "Unpack"};
+QRectF toQt(const WindowDescription::TwipRect& place) {
+    return {place.left, place.top, place.width, place.height};
+}
 
-constexpr const char* kCaution = "Use with caution!";
-constexpr const char* kExtraOptionsTip =
-    "Type options exactly as they should be put on the command line";
-constexpr const char* kOutputFolderTip =
-    "Leave this box empty if you want the output files in the same folder as the input files";
-constexpr const char* kBitrateTip =
-    "Target bitrate for lossy file (.wv) from 24-4800; 320 is good for CD audio";
-constexpr const char* kFolderDialogTitle = "Select an output directory";
-
-// The design size of the client area, and the frame the layout rules were drawn for: 60 twips
-// on each side and a 285-twip caption.
-constexpr QSizeF kDesignClientSize(6015, 5970);
-constexpr QSizeF kClassicFrame(120, 405);
-constexpr QSizeF kMinimumOuterSize(6135, 6375);
-
-// The column of buttons along the right edge.
-constexpr const char* kButtonColumn[] = {"cmdAdd",   "cmdRmv", "cmdClear",
-                                         "cmdAbout", "cmdGo",  "chkOntop"};
-
-struct ControlSpec {
-    Kind kind;
-    const char* name;
-    const char* parent; // a control, a page, or empty for the window itself
-    const char* caption;
-    const char* toolTip;
-    QRectF place; // twips: left, top, width, height
-    int keyOrder;
-    bool hidden = false;
-};
-
-// In the order the settings store visits them; a frame comes before its contents.
-const ControlSpec kControls[] = {
-    {Kind::BoldCommand, "cmdGo", "", "Go", "", {5040, 1935, 915, 375}, 34},
-    {Kind::Tabs, "SSTab1", "", "", "", {60, 2400, 5900, 3530}, 6},
-    {Kind::Frame, "Frame11", "Unpack", "Additional options", "", {120, 1800, 2535, 880}, 50},
-    {Kind::TextBox,
-     "txtOptUnpack",
-     "Frame11",
-     "",
-     kExtraOptionsTip,
-     {1550, 345, 850, 285},
-     52,
-     true},
-    {Kind::CheckBox,
-     "chkOptUnpack",
-     "Frame11",
-     "Extra options:",
-     "See documentation",
-     {120, 360, 1335, 255},
-     51},
-    {Kind::Frame, "Frame10", "Lossless", "Additional options", "", {120, 1800, 2535, 880}, 46},
-    {Kind::CheckBox,
-     "chkOpt",
-     "Frame10",
-     "Extra options:",
-     "See documentation",
-     {120, 360, 1380, 255},
-     48},
-    {Kind::TextBox, "txtOpt", "Frame10", "", kExtraOptionsTip, {1550, 345, 850, 285}, 47, true},
-    {Kind::Frame, "Frame9", "Hybrid", "Additional options", "", {120, 1800, 2535, 880}, 44},
-    {Kind::CheckBox,
-     "chkOptLossy",
-     "Frame9",
-     "Extra options:",
-     "See documentation",
-     {120, 360, 1380, 255},
-     49},
-    {Kind::TextBox, "txtOptLossy", "Frame9", "", kExtraOptionsTip, {1550, 345, 850, 285}, 45, true},
-    {Kind::Frame, "Frame8", "Unpack", "Output directory", "", {120, 2760, 5640, 650}, 41},
-    {Kind::Command, "Command3", "Frame8", "...", "", {5130, 240, 375, 285}, 43},
-    {Kind::TextBox, "txtPathUnpack", "Frame8", "", kOutputFolderTip, {120, 240, 4935, 285}, 42},
-    {Kind::Frame, "Frame7", "Hybrid", "Output directory", "", {120, 2760, 5640, 650}, 38},
-    {Kind::Command, "Command2", "Frame7", "...", "", {5130, 240, 375, 285}, 40},
-    {Kind::TextBox, "txtPathLossy", "Frame7", "", kOutputFolderTip, {120, 240, 4935, 285}, 39},
-    {Kind::Frame, "Frame6", "Lossless", "Output directory", "", {120, 2760, 5640, 650}, 35},
-    {Kind::Command,
-     "Command1",
-     "Frame6",
-     "...",
-     "Browse for an output directory",
-     {5130, 240, 375, 285},
-     37},
-    {Kind::TextBox, "txtPath", "Frame6", "", kOutputFolderTip, {120, 240, 4935, 285}, 36},
-    {Kind::Frame, "Frame5", "Unpack", "General", "", {2860, 480, 2900, 2200}, 29},
-    {Kind::CheckBox,
-     "chkYesUnpack",
-     "Frame5",
-     "Yes to overwrite warning",
-     kCaution,
-     {120, 1440, 2200, 255},
-     33},
-    {Kind::CheckBox, "chkTimeUnpack", "Frame5", "Copy time stamp", "", {120, 1080, 1800, 255}, 32},
-    {Kind::CheckBox,
-     "chkDelUnpack",
-     "Frame5",
-     "Delete source file(s)",
-     kCaution,
-     {120, 720, 2055, 255},
-     31},
-    {Kind::CheckBox, "chkVerify", "Frame5", "Verify only", "", {120, 360, 1800, 255}, 30},
-    {Kind::Frame, "Frame4", "Hybrid", "General", "", {2860, 480, 2900, 2200}, 23},
-    {Kind::CheckBox,
-     "chkYesLossy",
-     "Frame4",
-     "Yes to overwrite warning",
-     kCaution,
-     {120, 1800, 2535, 255},
-     28},
-    {Kind::CheckBox, "chkTimeLossy", "Frame4", "Copy time stamp", "", {120, 1440, 2535, 255}, 27},
-    {Kind::CheckBox,
-     "chkDelLossy",
-     "Frame4",
-     "Delete source file(s)",
-     kCaution,
-     {120, 1080, 2415, 255},
-     26},
-    {Kind::CheckBox,
-     "chkSelfLossy",
-     "Frame4",
-     "Create self-extracting executable",
-     "",
-     {120, 720, 2655, 255},
-     25},
-    {Kind::CheckBox,
-     "chkCorrection",
-     "Frame4",
-     "Create correction file",
-     "Create correction file (.wvc) for lossless hybrid compression",
-     {120, 360, 2295, 255},
-     24},
-    {Kind::Frame, "Frame3", "Hybrid", "Quality", "", {120, 480, 2535, 1150}, 18},
-    {Kind::CheckBox,
-     "chkHigh",
-     "Frame3",
-     "High quality",
-     "Highest quality hybrid compression, but CPU intensive",
-     {120, 720, 1815, 255},
-     22},
-    {Kind::CentredTextBox, "txtBitrate", "Frame3", "320", kBitrateTip, {720, 310, 470, 285}, 20},
-    {Kind::Label, "Label2", "Frame3", "kb/s", "", {1250, 360, 330, 195}, 21},
-    {Kind::Label, "Label1", "Frame3", "Bitrate:", kBitrateTip, {120, 360, 495, 195}, 19},
-    {Kind::Frame, "Frame2", "Lossless", "Mode", "", {120, 480, 2535, 1150}, 13},
-    {Kind::OptionButton,
-     "optHigh",
-     "Frame2",
-     "High",
-     "Highest possible compression, but CPU intensive",
-     {1300, 720, 800, 255},
-     17},
-    {Kind::OptionButton,
-     "optNormal",
-     "Frame2",
-     "Normal",
-     "Best compromise of compression vs. speed",
-     {1300, 360, 1000, 255},
-     16},
-    {Kind::OptionButton,
-     "optFast",
-     "Frame2",
-     "Fast",
-     "Fast operation with decent compression",
-     {120, 720, 800, 255},
-     15},
-    {Kind::OptionButton,
-     "optVeryFast",
-     "Frame2",
-     "Very fast",
-     "Fastest possible operation, but poorest compression",
-     {120, 360, 1100, 255},
-     14},
-    {Kind::Frame, "Frame1", "Lossless", "General", "", {2860, 480, 2900, 2200}, 7},
-    {Kind::DropDownList, "cmbRaw", "Frame1", "", "", {1440, 1755, 1000, 315}, 53, true},
-    {Kind::CheckBox,
-     "chkRaw",
-     "Frame1",
-     "Raw mode",
-     "For non-wav files that contain 16 bit audio data",
-     {120, 1800, 1200, 255},
-     12},
-    {Kind::CheckBox,
-     "chkYes",
-     "Frame1",
-     "Yes to overwrite warning",
-     kCaution,
-     {120, 1440, 2535, 255},
-     11},
-    {Kind::CheckBox, "chkTime", "Frame1", "Copy time stamp", "", {120, 1080, 2535, 255}, 10},
-    {Kind::CheckBox,
-     "chkSelf",
-     "Frame1",
-     "Create self-extracting executable",
-     "",
-     {120, 720, 2655, 255},
-     9},
-    {Kind::CheckBox,
-     "chkDel",
-     "Frame1",
-     "Delete source file(s)",
-     kCaution,
-     {120, 360, 2535, 255},
-     8},
-    {Kind::PushToggle,
-     "chkOntop",
-     "",
-     "On Top",
-     "Toggles \"Always On Top\"",
-     {5040, 1185, 915, 375},
-     4},
-    {Kind::Command, "cmdAbout", "", "About", "", {5040, 1560, 915, 375}, 5},
-    {Kind::Command,
-     "cmdAdd",
-     "",
-     "Add Files",
-     "Add files to the list (you can also drag 'n drop files onto list)",
-     {5040, 60, 915, 375},
-     1},
-    {Kind::Command,
-     "cmdClear",
-     "",
-     "Clear",
-     "Clear the contents of the list",
-     {5040, 810, 915, 375},
-     2},
-    {Kind::Command,
-     "cmdRmv",
-     "",
-     "Remove",
-     "Remove the selected file(s) from the list",
-     {5040, 435, 915, 375},
-     3},
-    {Kind::FileList, "lvMp3", "", "", "", {60, 60, 4875, 2270}, 0},
-};
+QSizeF toQt(const WindowDescription::TwipSize& size) {
+    return {size.width, size.height};
+}
 
 QComboBox* createDropDownList(QWidget* parent) {
     auto* list = new QComboBox(parent);
-    list->addItems({"stereo", "mono"});
+    for (const char* mode : WindowDescription::kRawModes)
+        list->addItem(QString::fromLatin1(mode));
     list->setCurrentIndex(-1);
     return list;
 }
 
-QWidget* createControl(Kind kind, const QString& caption, QWidget* parent) {
+QWidget* createControl(ControlKind kind, const QString& caption, QWidget* parent) {
     switch (kind) {
-    case Kind::Command:
+    case ControlKind::Command:
         return new QPushButton(caption, parent);
-    case Kind::BoldCommand: {
+    case ControlKind::BoldCommand: {
         auto* button = new QPushButton(caption, parent);
         QFont bold;
         bold.setBold(true);
         button->setFont(bold);
         return button;
     }
-    case Kind::PushToggle: {
+    case ControlKind::PushToggle: {
         auto* button = new QPushButton(caption, parent);
         button->setCheckable(true);
         return button;
     }
-    case Kind::CheckBox:
+    case ControlKind::CheckBox:
         return new QCheckBox(caption, parent);
-    case Kind::OptionButton:
+    case ControlKind::OptionButton:
         return new QRadioButton(caption, parent);
-    case Kind::TextBox:
+    case ControlKind::TextBox:
         return new QLineEdit(caption, parent);
-    case Kind::CentredTextBox: {
+    case ControlKind::CentredTextBox: {
         auto* box = new QLineEdit(caption, parent);
         box->setAlignment(Qt::AlignCenter);
         return box;
     }
-    case Kind::DropDownList:
+    case ControlKind::DropDownList:
         return createDropDownList(parent);
-    case Kind::Frame:
+    case ControlKind::Frame:
         return new QGroupBox(caption, parent);
-    case Kind::Label:
+    case ControlKind::Label:
         return new QLabel(caption, parent);
-    case Kind::FileList:
+    case ControlKind::FileList:
         return new FileListView(parent);
-    case Kind::Tabs:
+    case ControlKind::Tabs:
         return new TabControl(parent);
     }
     return nullptr;
@@ -334,53 +97,46 @@ QWidget* createControl(Kind kind, const QString& caption, QWidget* parent) {
 
 frmMain::frmMain(QWidget* parent) : QWidget(parent) {
     setObjectName("frmMain");
-    setWindowTitle(f_INI::kProgramTitle);
+    setWindowTitle(WindowDescription::kMainCaption);
     setWindowIcon(QIcon(":/quendral/quendral.png"));
     Look::apply(*this);
     createControls();
     sizeLabelsToCaptions();
     setKeyOrder();
     connectHandlers();
-    resize(Twips::toPixels(QRectF({}, kDesignClientSize), *this).size());
+    resize(Twips::toPixels(QRectF({}, toQt(WindowDescription::kDesignClientSize)), *this).size());
     load();
 }
 
 void frmMain::createControls() {
     std::map<QString, QWidget*> parents{{QString(), this}};
     m_modeGroup = new QButtonGroup(this);
-    for (const ControlSpec& spec : kControls) {
+    for (const ControlSpec& spec : WindowDescription::mainWindowControls()) {
         QWidget* created = createControl(spec.kind, QString::fromLatin1(spec.caption),
                                          parents.at(QString::fromLatin1(spec.parent)));
         created->setObjectName(spec.name);
         created->setToolTip(spec.toolTip);
         created->setAccessibleName(*spec.caption ? spec.caption : spec.name);
-        created->setGeometry(Twips::toPixels(spec.place, *this));
+        created->setGeometry(Twips::toPixels(toQt(spec.place), *this));
         if (spec.hidden)
             created->hide();
         parents[spec.name] = created;
         m_controls.push_back(created);
-        if (spec.kind == Kind::OptionButton)
+        if (spec.kind == ControlKind::OptionButton)
             m_modeGroup->addButton(static_cast<QRadioButton*>(created));
-        if (spec.kind == Kind::Tabs) {
+        if (spec.kind == ControlKind::Tabs) {
             m_tabs = static_cast<TabControl*>(created);
-            for (const char* caption : kPages)
+            for (const char* caption : WindowDescription::kPageCaptions)
                 parents[caption] = m_tabs->addPage(caption);
         }
     }
     m_files = control<FileListView>("lvMp3");
 }
 
-// Frames and labels hold a place in the key order but never take the focus.
 void frmMain::setKeyOrder() {
-    std::vector<std::pair<int, QWidget*>> stops;
-    for (std::size_t index = 0; index < m_controls.size(); ++index) {
-        const Kind kind = kControls[index].kind;
-        if (kind != Kind::Frame && kind != Kind::Label)
-            stops.emplace_back(kControls[index].keyOrder, m_controls[index]);
-    }
-    std::sort(stops.begin(), stops.end());
-    for (std::size_t stop = 1; stop < stops.size(); ++stop)
-        setTabOrder(stops[stop - 1].second, stops[stop].second);
+    const std::vector<const char*> order = WindowDescription::focusOrder();
+    for (std::size_t stop = 1; stop < order.size(); ++stop)
+        setTabOrder(control<QWidget>(order[stop - 1]), control<QWidget>(order[stop]));
 }
 
 void frmMain::sizeLabelsToCaptions() {
@@ -389,16 +145,16 @@ void frmMain::sizeLabelsToCaptions() {
 }
 
 void frmMain::connectHandlers() {
-    showWhenChecked("chkOpt", "txtOpt");
-    showWhenChecked("chkOptLossy", "txtOptLossy");
-    showWhenChecked("chkOptUnpack", "txtOptUnpack");
-    showWhenChecked("chkRaw", "cmbRaw");
-    connect(control<QCheckBox>("chkVerify"), &QCheckBox::stateChanged, this,
-            &frmMain::applyVerifyOnly);
-    connect(control<QPushButton>("chkOntop"), &QPushButton::toggled, this, &frmMain::applyOnTop);
-    browseInto("Command1", "txtPath");
-    browseInto("Command2", "txtPathLossy");
-    browseInto("Command3", "txtPathUnpack");
+    for (const WindowDescription::DependentRule& rule : WindowDescription::dependentRules()) {
+        // The button's own change signal covers a user's click and a value set from code alike.
+        auto* box = control<QAbstractButton>(rule.checkBox);
+        if (auto* checkBox = qobject_cast<QCheckBox*>(box))
+            connect(checkBox, &QCheckBox::stateChanged, this, [this, &rule] { applyRule(rule); });
+        else
+            connect(box, &QAbstractButton::toggled, this, [this, &rule] { applyRule(rule); });
+    }
+    for (const WindowDescription::BrowseButton& browse : WindowDescription::browseButtons())
+        browseInto(browse.button, browse.box);
     connect(control<QPushButton>("cmdAbout"), &QPushButton::clicked, this, &frmMain::showAbout);
     connect(control<QPushButton>("cmdAdd"), &QPushButton::clicked, m_files,
             &FileListView::addFiles);
@@ -409,29 +165,34 @@ void frmMain::connectHandlers() {
     connect(control<QPushButton>("cmdGo"), &QPushButton::clicked, this, &frmMain::go);
 }
 
-// The check box's state change covers a user's click and a value set from code alike.
-void frmMain::showWhenChecked(const char* checkBoxName, const char* dependentName) {
-    QWidget* dependent = control<QWidget>(dependentName);
-    connect(control<QCheckBox>(checkBoxName), &QCheckBox::stateChanged, dependent,
-            [dependent](int state) { dependent->setVisible(state == Qt::Checked); });
+// A check box's value as the settings file holds it: 0 clear, 1 checked, 2 grayed.
+double frmMain::checkValue(const char* name) const {
+    auto* box = control<QAbstractButton>(name);
+    if (auto* checkBox = qobject_cast<QCheckBox*>(box))
+        return checkBox->checkState() == Qt::PartiallyChecked ? 2 : checkBox->isChecked() ? 1 : 0;
+    return box->isChecked() ? 1 : 0;
 }
 
-void frmMain::applyVerifyOnly() {
-    const bool enabled = !control<QCheckBox>("chkVerify")->isChecked();
-    for (const char* name :
-         {"chkYesUnpack", "chkTimeUnpack", "chkDelUnpack", "Frame8", "txtPathUnpack", "Command3"})
-        control<QWidget>(name)->setEnabled(enabled);
-}
-
-void frmMain::applyOnTop() {
-    m_Main::SetTopMost(*this, isOnTop() ? 1 : 0);
+// Hiding or disabling never changes a control's own text or value.
+void frmMain::applyRule(const WindowDescription::DependentRule& rule) {
+    const bool applies = WindowDescription::ruleApplies(rule, checkValue(rule.checkBox));
+    if (rule.aspect == Aspect::TopMost)
+        m_Main::SetTopMost(*this, applies ? 1 : 0);
+    for (const char* name : rule.dependents) {
+        QWidget* dependent = control<QWidget>(name);
+        if (rule.aspect == Aspect::Visible)
+            dependent->setVisible(applies);
+        else
+            dependent->setEnabled(applies);
+    }
 }
 
 // A cancelled dialog gives the empty text, which empties the box.
 void frmMain::browseInto(const char* buttonName, const char* boxName) {
     QLineEdit* box = control<QLineEdit>(boxName);
-    connect(control<QPushButton>(buttonName), &QPushButton::clicked, box,
-            [this, box] { box->setText(m_Folder::BrowseForFolder(this, kFolderDialogTitle)); });
+    connect(control<QPushButton>(buttonName), &QPushButton::clicked, box, [this, box] {
+        box->setText(m_Folder::BrowseForFolder(this, WindowDescription::kFolderDialogTitle));
+    });
 }
 
 void frmMain::showAbout() {
@@ -453,53 +214,19 @@ void frmMain::go() {
     JobBuilder::JobEnvironment environment = JobBuilder::systemEnvironment(
         [this](const std::string& text) { MessageBox::show(this, QString::fromLocal8Bit(text)); });
     environment.startScript = scriptStarter();
-    const JobBuilder::JobOutcome outcome =
-        JobBuilder::runJob(m_files->entries(), activeTab(), environment);
+    FormAdapter form(*this);
+    const JobBuilder::JobOutcome outcome = JobBuilder::runJob(
+        m_files->entries(), WindowDescription::gatherActiveTab(Tab(), form), environment);
     if (outcome.cleaned)
         showCleanedBoxes(*outcome.cleaned);
     if (outcome.started)
         m_files->setFocus();
 }
 
-bool frmMain::ticked(const char* name) const {
-    return control<QAbstractButton>(name)->isChecked();
-}
-
-std::string frmMain::text(const char* name) const {
-    if (auto* list = control<QComboBox>(name))
-        return list->currentText().toLocal8Bit().toStdString();
-    return control<QLineEdit>(name)->text().toLocal8Bit().toStdString();
-}
-
-JobBuilder::ActiveTab frmMain::activeTab() const {
-    switch (Tab()) {
-    case 1:
-        return JobBuilder::HybridTab{text("txtBitrate"),      ticked("chkHigh"),
-                                     ticked("chkCorrection"), ticked("chkSelfLossy"),
-                                     ticked("chkDelLossy"),   ticked("chkTimeLossy"),
-                                     ticked("chkYesLossy"),   ticked("chkOptLossy"),
-                                     text("txtOptLossy"),     text("txtPathLossy")};
-    case 2:
-        return JobBuilder::UnpackTab{ticked("chkVerify"),     ticked("chkDelUnpack"),
-                                     ticked("chkTimeUnpack"), ticked("chkYesUnpack"),
-                                     ticked("chkOptUnpack"),  text("txtOptUnpack"),
-                                     text("txtPathUnpack")};
-    default:
-        return JobBuilder::LosslessTab{ticked("optVeryFast"), ticked("optFast"), ticked("optHigh"),
-                                       ticked("optNormal"),   ticked("chkDel"),  ticked("chkSelf"),
-                                       ticked("chkTime"),     ticked("chkYes"),  ticked("chkRaw"),
-                                       text("cmbRaw"),        ticked("chkOpt"),  text("txtOpt"),
-                                       text("txtPath")};
-    }
-}
-
 void frmMain::showCleanedBoxes(const JobBuilder::CleanedBoxes& cleaned) {
-    constexpr const char* kOutputFolderBoxes[] = {"txtPath", "txtPathLossy", "txtPathUnpack"};
-    constexpr const char* kExtraOptionsBoxes[] = {"txtOpt", "txtOptLossy", "txtOptUnpack"};
-    control<QLineEdit>(kOutputFolderBoxes[Tab()])
-        ->setText(QString::fromLocal8Bit(cleaned.outputFolder));
-    control<QLineEdit>(kExtraOptionsBoxes[Tab()])
-        ->setText(QString::fromLocal8Bit(cleaned.extraOptions));
+    const WindowDescription::PageBoxes boxes = WindowDescription::pageBoxes(Tab());
+    control<QLineEdit>(boxes.outputFolder)->setText(QString::fromLocal8Bit(cleaned.outputFolder));
+    control<QLineEdit>(boxes.extraOptions)->setText(QString::fromLocal8Bit(cleaned.extraOptions));
 }
 
 void frmMain::load() {
@@ -507,13 +234,14 @@ void frmMain::load() {
         FormAdapter form(*this);
         f_INI::LoadFormSettings(form, "", false);
     } else {
-        control<QRadioButton>("optNormal")->setChecked(true);
+        control<QRadioButton>(WindowDescription::kDefaultModeButton)->setChecked(true);
     }
-    applyOnTop();
     auto* rawMode = control<QComboBox>("cmbRaw");
     if (rawMode->currentText().isEmpty())
-        rawMode->setCurrentText("stereo");
-    rawMode->setVisible(control<QCheckBox>("chkRaw")->isChecked());
+        rawMode->setCurrentText(WindowDescription::kDefaultRawMode);
+    // Every rule holds from the start, whatever the restore did or left undone.
+    for (const WindowDescription::DependentRule& rule : WindowDescription::dependentRules())
+        applyRule(rule);
 }
 
 // Closing is never refused.
@@ -533,7 +261,7 @@ bool frmMain::isOnTop() const {
 
 QRectF frmMain::outerGeometryTwips() const {
     const QPointF place(Twips::fromPixels(x(), *this), Twips::fromPixels(y(), *this));
-    return {place, clientSizeTwips() + kClassicFrame};
+    return {place, clientSizeTwips() + toQt(WindowDescription::kClassicFrame)};
 }
 
 void frmMain::moveTwips(const QPointF& place) {
@@ -542,17 +270,14 @@ void frmMain::moveTwips(const QPointF& place) {
 
 // A hidden window gets its resize event only when shown; the layout must not wait for it.
 void frmMain::resizeOuterTwips(const QSizeF& outer) {
-    resize(Twips::toPixels(QRectF({}, outer - kClassicFrame), *this).size());
+    resize(
+        Twips::toPixels(QRectF({}, outer - toQt(WindowDescription::kClassicFrame)), *this).size());
     if (!isVisible())
         layOut();
 }
 
 QSizeF frmMain::clientSizeTwips() const {
     return Twips::fromPixels(rect(), *this).size();
-}
-
-void frmMain::placeTwips(QWidget* placed, double left, double top) {
-    placed->move(Twips::toPixels(left, *this), Twips::toPixels(top, *this));
 }
 
 void frmMain::resizeEvent(QResizeEvent* event) {
@@ -566,25 +291,26 @@ void frmMain::changeEvent(QEvent* event) {
         layOut();
 }
 
-// The rules use the outer size the window would have with the frame they were drawn for, so the
-// layout comes out the same whatever frame the desktop draws around the client area.
+WindowDescription::MainWindowLayout frmMain::currentLayout() const {
+    const QSizeF client = clientSizeTwips();
+    const double buttonWidth = Twips::fromPixels(control<QWidget>("cmdRmv")->width(), *this);
+    return WindowDescription::layOutMainWindow({client.width(), client.height()}, buttonWidth);
+}
+
 void frmMain::layOut() {
     if (isMinimized())
         return;
-    const QSizeF minimumClient = kMinimumOuterSize - kClassicFrame;
-    const QSizeF before = clientSizeTwips();
-    if (before.width() < minimumClient.width() || before.height() < minimumClient.height())
-        resize(Twips::toPixels(QRectF({}, before.expandedTo(minimumClient)), *this).size());
-    const QSizeF client = clientSizeTwips();
-    const double width = client.width() + kClassicFrame.width();
-    const double height = client.height() + kClassicFrame.height();
-    const double buttonWidth = Twips::fromPixels(control<QWidget>("cmdRmv")->width(), *this);
-    m_files->resize(Twips::toPixels(client.width() - 180 - buttonWidth, *this),
-                    Twips::toPixels(client.height() - 3700, *this));
-    placeTwips(m_tabs, width / 2 - 3008, height - 3975);
-    for (const char* name : kButtonColumn) {
+    WindowDescription::MainWindowLayout layout = currentLayout();
+    if (toQt(layout.client) != clientSizeTwips()) {
+        resize(Twips::toPixels(QRectF({}, toQt(layout.client)), *this).size());
+        layout = currentLayout();
+    }
+    m_files->resize(Twips::toPixels(layout.list.width, *this),
+                    Twips::toPixels(layout.list.height, *this));
+    m_tabs->move(Twips::toPixels(layout.tabs.left, *this), Twips::toPixels(layout.tabs.top, *this));
+    for (const char* name : WindowDescription::buttonColumn()) {
         QWidget* button = control<QWidget>(name);
-        button->move(Twips::toPixels(width - 1095, *this), button->y());
+        button->move(Twips::toPixels(layout.buttonColumnLeft, *this), button->y());
     }
     m_ListView::AutoSizeLastColumn(*m_files);
 }

@@ -3,6 +3,7 @@
 
 #include "JobBuilder.h"
 #include "Result.h"
+#include "WindowDescription.h"
 
 #include <QRectF>
 #include <QWidget>
@@ -53,21 +54,17 @@ private:
     void setKeyOrder();
     void sizeLabelsToCaptions();
     void connectHandlers();
-    void showWhenChecked(const char* checkBoxName, const char* dependentName);
-    void applyVerifyOnly();
-    void applyOnTop();
+    double checkValue(const char* name) const;
+    void applyRule(const WindowDescription::DependentRule& rule);
     void browseInto(const char* buttonName, const char* boxName);
     void showAbout();
     void load();
     void go();
-    JobBuilder::ActiveTab activeTab() const;
-    bool ticked(const char* name) const;
-    std::string text(const char* name) const;
     void showCleanedBoxes(const JobBuilder::CleanedBoxes& cleaned);
     static ScriptStarter& scriptStarter();
     void layOut();
+    WindowDescription::MainWindowLayout currentLayout() const;
     QSizeF clientSizeTwips() const;
-    void placeTwips(QWidget* control, double left, double top);
 
     template <class Control> Control* control(const char* name) const {
         return findChild<Control*>(QString::fromLatin1(name));

@@ -1,5 +1,6 @@
 // Tests of the about window: its look, its place, the link look and the links it opens.
 #include "Twips.h"
+#include "WindowDescription.h"
 #include "frmAbout.h"
 
 #include <QApplication>
@@ -74,7 +75,7 @@ TEST_F(AboutWindowTest, IsTopMostWhenTheMainWindowIs) {
 TEST_F(AboutWindowTest, ShowsTheProgramItsVersionAndItsAuthor) {
     EXPECT_EQ(label("lblVersion")->text(), "version 2.0");
     EXPECT_EQ(about.lblDescription(0)->text(), "by Tovrin");
-    EXPECT_EQ(about.lblDescription(1)->text(), ProgramLinks::kAuthorAddress);
+    EXPECT_EQ(about.lblDescription(1)->text(), WindowDescription::kAuthorAddress);
     EXPECT_EQ(about.lblDescription(2)->text(), "Quendral");
     EXPECT_EQ(about.lblDescription(2)->toolTip(), "Visit the Quendral homepage");
     EXPECT_EQ(label("Picture1")->toolTip(), "Visit the WavPack website");
@@ -82,8 +83,8 @@ TEST_F(AboutWindowTest, ShowsTheProgramItsVersionAndItsAuthor) {
         EXPECT_EQ(about.lblDescription(index)->objectName(), "lblDescription");
         EXPECT_EQ(about.lblDescription(index)->property("Index").toInt(), index);
     }
-    EXPECT_TRUE(QString(ProgramLinks::kAuthorAddress).endsWith("@example.org"));
-    EXPECT_EQ(QUrl(ProgramLinks::kHomepage).host().section('.', -2), "example.org");
+    EXPECT_TRUE(QString(WindowDescription::kAuthorAddress).endsWith("@example.org"));
+    EXPECT_EQ(QUrl(WindowDescription::kHomepage).host().section('.', -2), "example.org");
 }
 
 TEST_F(AboutWindowTest, PlacesItsLabelsLineAndPicture) {
@@ -155,8 +156,8 @@ TEST_F(AboutWindowTest, ClicksHandTheirTargetsToTheLinkOpener) {
     QTest::mouseClick(label("Picture1"), Qt::LeftButton);
     QTest::mouseClick(about.lblDescription(0), Qt::LeftButton);
     QTest::mouseClick(label("lblVersion"), Qt::LeftButton);
-    const std::vector<QUrl> expected = {QUrl(QString("mailto:") + ProgramLinks::kAuthorAddress),
-                                        QUrl(ProgramLinks::kHomepage),
-                                        QUrl(ProgramLinks::kWavPackWebsite)};
+    const std::vector<QUrl> expected = {
+        QUrl(QString("mailto:") + WindowDescription::kAuthorAddress),
+        QUrl(WindowDescription::kHomepage), QUrl(WindowDescription::kWavPackWebsite)};
     EXPECT_EQ(opened, expected);
 }

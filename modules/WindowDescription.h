@@ -1,0 +1,164 @@
+// The two windows as every toolkit draws them: controls, places in twips, resize and
+// dependent-state rules, what "Go" reads, and the about window's texts and links.
+#pragma once
+
+#include "FormModel.h"
+#include "JobBuilder.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace WindowDescription {
+
+struct TwipSize {
+    double width = 0;
+    double height = 0;
+    bool operator==(const TwipSize&) const = default;
+};
+struct TwipPoint {
+    double left = 0;
+    double top = 0;
+    bool operator==(const TwipPoint&) const = default;
+};
+struct TwipRect {
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+};
+
+// ---- The main window ----
+
+enum class ControlKind {
+    Command,
+    BoldCommand,
+    PushToggle, // a check box drawn as a push button that stays down while checked
+    CheckBox,
+    OptionButton,
+    TextBox,
+    CentredTextBox,
+    DropDownList,
+    Frame,
+    Label,
+    FileList,
+    Tabs
+};
+
+struct ControlSpec {
+    ControlKind kind;
+    const char* name;
+    const char* parent; // a frame, a page caption, or empty for the window itself
+    const char* caption;
+    const char* toolTip;
+    TwipRect place; // within the parent; a page's places count from the tab control's corner
+    int keyOrder;
+    bool hidden = false;
+};
+
+inline constexpr const char* kMainCaption = "Quendral";
+// The captions of SSTab1's pages, by their index.
+inline constexpr const char* kPageCaptions[] = {"Lossless", "Hybrid", "Unpack"};
+inline constexpr const char* kFileListHeader = "Files";
+inline constexpr const char* kFolderDialogTitle = "Select an output directory";
+// The drop-down list of raw modes and the one picked when the list starts empty.
+inline constexpr const char* kRawModes[] = {"stereo", "mono"};
+inline constexpr const char* kDefaultRawMode = "stereo";
+// Selected when no settings are restored.
+inline constexpr const char* kDefaultModeButton = "optNormal";
+
+// The client area when the window is made.
+inline constexpr TwipSize kDesignClientSize{6015, 5970};
+// The frame the resize rules were drawn for: 60 twips on each side and a 285-twip caption. The
+// outer size of the window is its client area plus this frame, whatever frame the desktop draws.
+inline constexpr TwipSize kClassicFrame{120, 405};
+inline constexpr TwipSize kMinimumOuterSize{6135, 6375};
+
+// Every control in the order the settings store visits them; a frame comes before its contents.
+std::span<const ControlSpec> mainWindowControls();
+
+// The column of buttons that keeps to the right edge.
+std::span<const char* const> buttonColumn();
+
+// Focus stops in the Tab-key order: frames and labels hold a place but never take the focus.
+std::vector<const char*> focusOrder();
+
+// Where the resize handling puts things for a client area of the given size.
+struct MainWindowLayout {
+    TwipSize client; // the client area, grown to the minimum where it was smaller
+    TwipSize list;   // lvMp3's size
+    TwipPoint tabs;  // SSTab1's place
+    double buttonColumnLeft = 0;
+};
+// `buttonWidth` is the width the buttons of the column actually have.
+MainWindowLayout layOutMainWindow(TwipSize client, double buttonWidth);
+
+// What a check box's state does to other controls: they are shown or enabled exactly when the box
+// is checked (or exactly when it is not); the top-most band holds the window itself.
+enum class Aspect { Visible, Enabled, TopMost };
+struct DependentRule {
+    const char* checkBox;
+    Aspect aspect;
+    bool whenChecked;
+    std::vector<const char*> dependents; // empty for the top-most band
+};
+std::span<const DependentRule> dependentRules();
+
+// A check box counts as checked only with the value 1: 2 is grayed, not ticked.
+bool isChecked(double checkBoxValue);
+// Whether the rule's dependents are shown, enabled or top-most for the box's value.
+bool ruleApplies(const DependentRule& rule, double checkBoxValue);
+
+// The values of the active page's controls, read by name from the form, for "Go".
+JobBuilder::ActiveTab gatherActiveTab(int tab, FormModel::Form& form);
+
+// The boxes of a page whose cleaned texts "Go" writes back.
+struct PageBoxes {
+    const char* outputFolder;
+    const char* extraOptions;
+};
+PageBoxes pageBoxes(int tab);
+
+// The output-folder box that each "..." button fills.
+struct BrowseButton {
+    const char* button;
+    const char* box;
+};
+std::span<const BrowseButton> browseButtons();
+
+// ---- The about window ----
+
+inline constexpr const char* kAboutCaption = "About";
+inline constexpr TwipSize kAboutClientSize{2610, 2730};
+
+inline constexpr const char* kAuthorAddress = "tovrin@example.org";
+inline constexpr const char* kHomepage = "https://quendral.example.org/";
+inline constexpr const char* kWavPackWebsite = "https://www.wavpack.com/";
+
+// The about window's labels; the three description labels are one control array.
+struct AboutLabel {
+    const char* name;
+    int index; // the element's index, or -1 for a label that is no array element
+    const char* caption;
+    const char* toolTip;
+    TwipPoint place;
+};
+std::span<const AboutLabel> aboutLabels();
+
+inline constexpr const char* kPictureName = "Picture1";
+inline constexpr const char* kPictureToolTip = "Visit the WavPack website";
+inline constexpr TwipPoint kPicturePlace{64, 1304};
+// The horizontal rule between the texts and the picture.
+inline constexpr TwipRect kRulePlace{120, 1245, 2361, 30};
+
+// Where a click on a description label leads: index 1 the author's mail, 2 the homepage; nothing
+// for index 0.
+std::string descriptionTarget(int index);
+// Where a click on the picture leads.
+std::string pictureTarget();
+
+// The version label's text.
+std::string versionText(int major, int minor);
+
+} // namespace WindowDescription
