@@ -60,8 +60,10 @@ FileListView::FileListView(QWidget* parent) : QTreeView(parent), m_model(new Fil
     setSelectionBehavior(SelectRows);
     setEditTriggers(NoEditTriggers);
     setDragDropMode(DropOnly);
-    // The column keeps the width it is given; AutoSizeLastColumn does the filling.
+    // The column keeps the width it is given; AutoSizeLastColumn does the filling, so the list
+    // never needs a horizontal scroll bar.
     header()->setStretchLastSection(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 const std::vector<ListEntry>& FileListView::entries() const {
@@ -122,6 +124,13 @@ void FileListView::dropEvent(QDropEvent* event) {
     }
     m_model->append(std::move(added));
     m_ListView::AutoSizeLastColumn(*this);
+}
+
+// The visible width also changes when the vertical scroll bar comes or goes; the column follows.
+bool FileListView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Resize)
+        m_ListView::AutoSizeLastColumn(*this);
+    return QTreeView::viewportEvent(event);
 }
 
 void FileListView::keyReleaseEvent(QKeyEvent* event) {

@@ -3,9 +3,12 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOptionGroupBox>
 #include <QWidget>
+#include <qdrawutil.h>
 
 namespace Look {
 
@@ -16,6 +19,9 @@ constexpr double kPointSize = 8.25;
 // usual gap between box and text leaves it.
 constexpr int kCheckBoxLabelSpacing = 2;
 
+// A frame's caption sits in its top border, a few pixels in from the left, as the window's places
+// were drawn for: the border runs through the middle of the caption, so the frame's contents,
+// placed from its top, stay clear of the border. Fusion would put the border below the caption.
 class WindowStyle : public QProxyStyle {
 public:
     WindowStyle() : QProxyStyle(QStyleFactory::create("Fusion")) {}
@@ -25,6 +31,50 @@ public:
         if (metric == PM_CheckBoxLabelSpacing)
             return kCheckBoxLabelSpacing;
         return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget) const override {
+        const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+        if (control != CC_GroupBox || box == nullptr)
+            return QProxyStyle::subControlRect(control, option, part, widget);
+        const QSize text = box->fontMetrics.size(Qt::TextShowMnemonic, box->text);
+        const QRect caption(box->rect.left() + captionIndent(*box), box->rect.top(),
+                            text.width() + 2 * kCaptionGap, text.height());
+        switch (part) {
+        case SC_GroupBoxLabel:
+            return caption;
+        case SC_GroupBoxFrame:
+            return box->rect.adjusted(0, caption.center().y() - box->rect.top(), 0, 0);
+        default:
+            return QProxyStyle::subControlRect(control, option, part, widget);
+        }
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override {
+        const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+        if (control != CC_GroupBox || box == nullptr) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        const QRect caption = subControlRect(control, option, SC_GroupBoxLabel, widget);
+        const QRect frame = subControlRect(control, option, SC_GroupBoxFrame, widget);
+        painter->save();
+        // The border breaks where the caption stands.
+        painter->setClipRegion(QRegion(box->rect) - caption);
+        qDrawShadeRect(painter, frame.adjusted(0, 0, -1, -1), box->palette, true);
+        painter->restore();
+        proxy()->drawItemText(painter, caption, Qt::AlignCenter | Qt::TextShowMnemonic,
+                              box->palette, box->state.testFlag(State_Enabled), box->text,
+                              QPalette::WindowText);
+    }
+
+private:
+    static constexpr int kCaptionGap = 2;
+
+    static int captionIndent(const QStyleOptionGroupBox& box) {
+        return box.fontMetrics.averageCharWidth();
     }
 };
 

@@ -3,14 +3,25 @@
 
 #include "f_INI.h"
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace MessageBox {
 
 namespace {
 
+// Beside its caption a title bar holds an icon and up to three buttons; a box narrower than all
+// of that gets its caption cut short by some window managers.
+constexpr int kTitleBarRoomInLines = 12;
+
 void showReal(QWidget* owner, const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, f_INI::kProgramTitle, text, QMessageBox::Ok, owner);
+    if (auto* label = box.findChild<QLabel*>("qt_msgbox_label")) {
+        const QFontMetrics metrics = box.fontMetrics();
+        label->setMinimumWidth(metrics.horizontalAdvance(box.windowTitle()) +
+                               kTitleBarRoomInLines * metrics.height());
+    }
     box.exec();
 }
 

@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWindow>
 
 #include <map>
 
@@ -283,6 +284,34 @@ QSizeF frmMain::clientSizeTwips() const {
 void frmMain::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     layOut();
+}
+
+void frmMain::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    tellMinimumSize();
+}
+
+// The desktop tells of the frame it draws only once the window is up, with a move.
+void frmMain::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    tellMinimumSize();
+}
+
+// The desktop holds a drag of the frame at the outer minimum, less the frame it really draws; the
+// client area never gets smaller than the layout needs either way. Only the native window learns
+// it: a resize from code still goes through and is snapped by the layout.
+void frmMain::tellMinimumSize() {
+    QWindow* native = windowHandle();
+    if (native == nullptr)
+        return;
+    const QSize classicFrame =
+        Twips::toPixels(QRectF({}, toQt(WindowDescription::kClassicFrame)), *this).size();
+    QSize frame = frameGeometry().size() - size();
+    if (frame.isNull())
+        frame = classicFrame;
+    const QSize outerMinimum =
+        Twips::toPixels(QRectF({}, toQt(WindowDescription::kMinimumOuterSize)), *this).size();
+    native->setMinimumSize((outerMinimum - frame).expandedTo(outerMinimum - classicFrame));
 }
 
 void frmMain::changeEvent(QEvent* event) {

@@ -46,6 +46,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -63,6 +65,7 @@ private:
     void showCleanedBoxes(const JobBuilder::CleanedBoxes& cleaned);
     static ScriptStarter& scriptStarter();
     void layOut();
+    void tellMinimumSize();
     WindowDescription::MainWindowLayout currentLayout() const;
     QSizeF clientSizeTwips() const;
 

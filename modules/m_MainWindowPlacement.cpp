@@ -5,6 +5,7 @@
 
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace m_Main {
 
@@ -12,19 +13,20 @@ namespace {
 
 enum TopMostMode { kLeaveTopMost = 0, kJoinTopMost = 1, kToTopOfBand = 2 };
 
-// Changing a shown window's flags hides it; it comes back in the same place and size. A window
-// not shown yet keeps its place as it is: still the frame's, or still the system's choice.
+// A window that exists on the screen switches the band on its native window, which keeps its id,
+// place and size: re-creating it would make it flicker and lose it for screen readers. A window
+// not made yet only records the wish.
 void setStaysOnTop(QWidget& window, bool onTop) {
     if (window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
         return;
-    const bool wasVisible = window.isVisible();
-    const QRect place = window.geometry();
-    window.setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    if (!wasVisible)
-        return;
-    if (window.windowState() == Qt::WindowNoState)
-        window.setGeometry(place);
-    window.show();
+    Qt::WindowFlags flags = window.windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (QWindow* native = window.windowHandle()) {
+        window.overrideWindowFlags(flags);
+        native->setFlags(flags);
+    } else {
+        window.setWindowFlags(flags);
+    }
 }
 
 bool canMove(const QWidget& form) {

@@ -13,6 +13,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTest>
+#include <QScrollBar>
 #include <QUrl>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -229,6 +231,29 @@ TEST_F(FileListTest, ClearEmptiesTheList) {
     expectColumnFillsList();
     m_list.clearEntries();
     EXPECT_THAT(m_list.entries(), IsEmpty());
+}
+
+// The vertical scroll bar comes with a long list and goes with a short one; the column follows
+// the visible width each time, and no horizontal scroll bar ever shows.
+TEST_F(FileListTest, ColumnFollowsTheVerticalScrollBar) {
+    QScrollBar* vertical = m_list.verticalScrollBar();
+    // The list shows or hides its scroll bar in a pass of its own, after the change.
+    const auto settle = [this, vertical](bool scrolls) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return vertical->isVisible() == scrolls; }));
+        EXPECT_FALSE(m_list.horizontalScrollBar()->isVisible());
+        expectColumnFillsList();
+    };
+    fillWith(60);
+    settle(true);
+    m_list.selectAll();
+    m_list.selectionModel()->select(m_list.model()->index(0, 0),
+                                    QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    m_list.removeSelected();
+    settle(false);
+    fillWith(60);
+    settle(true);
+    m_list.clearEntries();
+    settle(false);
 }
 
 TEST_F(FileListTest, AddFilesTakesTheDialogsChoice) {

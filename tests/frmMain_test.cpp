@@ -18,10 +18,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -583,17 +585,24 @@ TEST_F(MainWindowTest, OnTopMovesTheWindowIntoAndOutOfTheTopMostBand) {
     auto* onTop = find<QPushButton>("chkOntop");
     EXPECT_TRUE(onTop->isCheckable());
     const QRect place = window.geometry();
+    // The band is switched on the window the desktop already has, never on a new one.
+    const QWindow* native = window.windowHandle();
+    const WId nativeId = window.winId();
     for (const bool fromCode : {false, true}) {
         SCOPED_TRACE(fromCode ? "set from code" : "clicked");
         fromCode ? onTop->setChecked(true) : click(onTop);
         EXPECT_TRUE(window.isOnTop());
         EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_TRUE(native->flags().testFlag(Qt::WindowStaysOnTopHint));
         EXPECT_TRUE(window.isVisible());
         EXPECT_EQ(window.geometry(), place);
         fromCode ? onTop->setChecked(false) : click(onTop);
         EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_FALSE(native->flags().testFlag(Qt::WindowStaysOnTopHint));
         EXPECT_TRUE(window.isVisible());
         EXPECT_EQ(window.geometry(), place);
+        EXPECT_EQ(window.windowHandle(), native);
+        EXPECT_EQ(window.winId(), nativeId);
     }
 }
 
@@ -735,6 +744,46 @@ TEST_F(MainWindowTest, ResizeSnapsBackToTheMinimumSize) {
         EXPECT_EQ(find("lvMp3")->width() + 4, find("cmdAdd")->x() - 4);
         EXPECT_EQ(tabs()->y(), window.height() - 238);
     }
+}
+
+// Every frame's contents stand inside its border, clear of it, caption row included.
+TEST_F(MainWindowTest, FrameContentsStayClearOfTheirBorders) {
+    show();
+    for (QGroupBox* frame : window.findChildren<QGroupBox*>()) {
+        QStyleOptionGroupBox option;
+        option.initFrom(frame);
+        option.text = frame->title();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        const QRect border = frame->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                            QStyle::SC_GroupBoxFrame, frame);
+        const QRect caption = frame->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                             QStyle::SC_GroupBoxLabel, frame);
+        // Two pixels of etched line on each side.
+        const QRect inside = border.adjusted(2, 2, -2, -2);
+        // The border runs through the middle of the caption, as the places were drawn for.
+        EXPECT_EQ(border.top(), caption.center().y()) << frame->objectName().toStdString();
+        for (QWidget* content : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            EXPECT_TRUE(inside.contains(content->geometry()))
+                << frame->objectName().toStdString() << " holds "
+                << content->objectName().toStdString();
+            EXPECT_FALSE(caption.intersects(content->geometry()))
+                << content->objectName().toStdString();
+        }
+    }
+}
+
+// A drag of the frame is the desktop's to stop: it is told the minimum on the native window.
+TEST_F(MainWindowTest, TellsTheDesktopItsMinimumSize) {
+    show();
+    const QSize frame = window.frameGeometry().size() - window.size();
+    const QSize outerMinimum = pixels({0, 0, 6135, 6375}).size();
+    const QSize expected = frame.isNull()
+                               ? clientPixels(6015, 5970)
+                               : (outerMinimum - frame).expandedTo(clientPixels(6015, 5970));
+    EXPECT_EQ(window.windowHandle()->minimumSize(), expected);
+    window.resize(200, 150);
+    QApplication::processEvents();
+    EXPECT_EQ(window.size(), clientPixels(6015, 5970)) << "a resize from code still snaps";
 }
 
 TEST_F(MainWindowTest, NothingIsLaidOutWhileMinimized) {
