@@ -1,11 +1,10 @@
 // The file list `lvMp3`: the input files of the next job, with the handlers that fill and empty it.
 #include "FileListView.h"
 
+#include "FileListEntries.h"
 #include "FileListModel.h"
 #include "f_commdlg_qt.h"
 #include "m_ListView.h"
-#include "m_Main.h"
-#include "platform.h"
 
 #include <QDropEvent>
 #include <QFile>
@@ -18,13 +17,6 @@
 #include <optional>
 
 namespace {
-
-constexpr std::string_view kTrackPatterns = "*.wv;*.wav";
-
-constexpr std::string_view kAddFilesFilter = "WavPack and Wave files (*.wv,*.wav)|*.wv;*.wav|"
-                                             "Wave files (*.wav)|*.wav|"
-                                             "WavPack files (*.wv)|*.wv|"
-                                             "All files (*.*)|*.*";
 
 bool carriesFiles(const QDropEvent& event) {
     return event.mimeData()->hasUrls();
@@ -71,13 +63,8 @@ const std::vector<ListEntry>& FileListView::entries() const {
 }
 
 void FileListView::addFiles() {
-    const f_commdlg::FileDialogResult chosen =
-        f_commdlg::ShowOpenDialog(window(), kAddFilesFilter, false);
-    const std::string tag = m_Main::AddBackslash(chosen.FolderPath);
-    std::vector<ListEntry> added;
-    for (const std::string& name : chosen.FileNames)
-        added.push_back({tag, name});
-    m_model->append(std::move(added));
+    m_model->append(FileListEntries::fromDialogChoice(
+        f_commdlg::ShowOpenDialog(window(), FileListEntries::kAddFilesFilter, false)));
     // An empty list has no current item to deselect and no column worth sizing.
     if (m_model->rowCount() == 0)
         return;
@@ -117,12 +104,12 @@ void FileListView::dragMoveEvent(QDragMoveEvent* event) {
 
 // The drop is read but not accepted, so the source is told nothing was moved or copied.
 void FileListView::dropEvent(QDropEvent* event) {
-    std::vector<ListEntry> added;
+    std::vector<std::string> paths;
     for (const QUrl& url : event->mimeData()->urls()) {
         if (url.isLocalFile())
-            addDroppedPath(QFile::encodeName(url.toLocalFile()).toStdString(), added);
+            paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
     }
-    m_model->append(std::move(added));
+    m_model->append(FileListEntries::fromDroppedPaths(paths));
     m_ListView::AutoSizeLastColumn(*this);
 }
 
@@ -139,22 +126,4 @@ void FileListView::keyReleaseEvent(QKeyEvent* event) {
         return;
     }
     QTreeView::keyReleaseEvent(event);
-}
-
-// A folder gives its tracks, anything else is taken as a file; a path that vanished gives nothing.
-void FileListView::addDroppedPath(const std::string& path, std::vector<ListEntry>& added) {
-    const std::optional<bool> folder = platform::isDirectory(path);
-    if (!folder)
-        return;
-    if (!*folder) {
-        added.push_back({m_Main::GetFolderPart(path), m_Main::SplitPath(path, 1)});
-        return;
-    }
-    std::vector<std::string> names;
-    m_Main::ListFiles(path, std::string(kTrackPatterns), names, false);
-    const std::string tag = path + platform::kSeparator;
-    for (std::string& name : names) {
-        if (!m_Main::CleanString(name).empty())
-            added.push_back({tag, std::move(name)});
-    }
 }

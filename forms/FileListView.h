@@ -34,7 +34,5 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
-    static void addDroppedPath(const std::string& path, std::vector<ListEntry>& added);
-
     FileListModel* m_model;
 };
