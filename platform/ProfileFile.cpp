@@ -135,12 +135,11 @@ std::string withValue(std::string_view text, std::string_view section, std::stri
         insert += entryLine(key, value);
         return spliced(text, tail.end, tail.end, insert);
     }
+    // A new section follows the last line directly, as the Windows profile routines add it, so
+    // both systems write the same file.
     std::string result(text);
-    if (!result.empty()) {
-        if (result.back() != '\n')
-            result += kLineEnd;
+    if (!result.empty() && result.back() != '\n')
         result += kLineEnd;
-    }
     result.append("[").append(section).append("]").append(kLineEnd);
     result += entryLine(key, value);
     return result;

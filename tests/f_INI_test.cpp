@@ -666,7 +666,7 @@ TEST_F(SettingsStore, MinimizedSaveWritesNoFormDataButStillTheControlKeys) {
     form.add(makeCheckBox("chkDel", 1));
     form.add(makeListView("lvMp3", {4815}));
     f_INI::SaveFormSettings(form, file, true);
-    EXPECT_EQ(contents(), before + "\r\n[Control Data]\r\n"
+    EXPECT_EQ(contents(), before + "[Control Data]\r\n"
                                    "frmMain.lvMp3.ColumnHeader.Item(1).Width=4815\r\n"
                                    "frmMain.chkDel.Value=1\r\n");
 }

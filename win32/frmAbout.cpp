@@ -138,9 +138,11 @@ HWND frmAbout::addControl(const char* windowClass, const char* caption, DWORD st
 
 void frmAbout::createControls() {
     const int dpi = Twips::dpiOf(m_window);
-    m_toolTips = ::CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+    // The tip window belongs to no window: Wine keeps a window that owns a top-most popup out of
+    // the top-most band. It lifts itself to the top whenever it shows a tip.
+    m_toolTips = ::CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr,
                                    WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_window, nullptr,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
                                    ::GetModuleHandleA(nullptr), nullptr);
     int id = kFirstControlId;
     for (const WindowDescription::AboutLabel& spec : WindowDescription::aboutLabels()) {
@@ -273,6 +275,7 @@ LRESULT frmAbout::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         ::DestroyWindow(m_window);
         return 0;
     case WM_NCDESTROY:
+        ::DestroyWindow(m_toolTips);
         ::SetWindowLongPtrA(m_window, GWLP_USERDATA, 0);
         m_window = nullptr;
         return 0;

@@ -246,9 +246,11 @@ void frmMain::setKeyOrder() {
 }
 
 void frmMain::addToolTips() {
-    m_toolTips = ::CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+    // The tip window belongs to no window: Wine keeps a window that owns a top-most popup out of
+    // the top-most band. It lifts itself to the top whenever it shows a tip.
+    m_toolTips = ::CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr,
                                    WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_window, nullptr,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
                                    ::GetModuleHandleA(nullptr), nullptr);
     ::SendMessageA(m_toolTips, TTM_SETMAXTIPWIDTH, 0, Twips::toPixels(kToolTipWidthInTwips, dpi()));
     for (const Control& control : m_controls) {
@@ -604,6 +606,7 @@ LRESULT frmMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         close();
         return 0;
     case WM_NCDESTROY:
+        ::DestroyWindow(m_toolTips);
         ::SetWindowLongPtrA(m_window, GWLP_USERDATA, 0);
         m_window = nullptr;
         if (m_endsProgram)
