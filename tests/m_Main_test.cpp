@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sys/stat.h>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -44,6 +47,24 @@ TEST(WriteTextFile, CreatesMissingFilesInBothModesAndReportsFailure) {
     ASSERT_FALSE(failed);
     EXPECT_NE(failed.reason().find(folder / "missing/a.txt"), std::string::npos);
 }
+
+#ifdef _WIN32
+
+// Windows names the folder through GetTempPathA, which takes TMP first.
+TEST(GetTempDir, GivesTheSystemsFolderEndingInTheSeparator) {
+    ScratchFolder tmp;
+    ScopedEnvironment variable("TMP", tmp.path());
+    EXPECT_EQ(m_Main::GetTempDir(), tmp.path() + "\\");
+}
+
+TEST(GetTempDir, IsEmptyAndSaysWhyWhenThePathIsTooLong) {
+    ScopedEnvironment variable("TMP", "C:\\" + std::string(300, 'x'));
+    std::string why;
+    EXPECT_EQ(m_Main::GetTempDir(&why), "");
+    EXPECT_EQ(why, "the temporary folder's path is longer than 255 characters");
+}
+
+#else
 
 TEST(GetTempDir, GivesAPrivateFolderEndingInTheSeparator) {
     ScratchFolder runtime;
@@ -92,6 +113,8 @@ TEST(GetTempDir, RefusesFoldersOthersCouldTamperWith) {
         EXPECT_NE(why.find(row.reasonPart), std::string::npos) << row.name << ": " << why;
     }
 }
+
+#endif
 
 TEST(FileExists, TellsAnAbsentArgumentFromAnEmptyOne) {
     ScratchFolder folder;
