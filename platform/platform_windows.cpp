@@ -151,7 +151,8 @@ std::optional<std::string> findTool(const std::string& toolFile, const std::stri
     char buffer[MAX_PATH] = {};
     const DWORD length =
         ::SearchPathA(nullptr, toolFile.c_str(), nullptr, MAX_PATH, buffer, nullptr);
-    if (length == 0 || length >= MAX_PATH)
+    // The search takes a folder of that name as well; a folder is no tool.
+    if (length == 0 || length >= MAX_PATH || !isPlainFile(std::string(buffer, length)))
         return std::nullopt;
     return std::string(buffer, length);
 }
