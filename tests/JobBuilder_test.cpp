@@ -302,7 +302,27 @@ TEST(JobPlan, StopsForAMissingToolOrAnEmptyBitrate) {
     }
 }
 
-TEST(JobPlan, BatchQuotesOnlyArgumentsWithBlanks) {
+TEST(JobPlan, BatchQuotesOnlyArgumentsTheInterpreterWouldSplitOrActOn) {
+    struct Row {
+        const char* temporaryFolder;
+        const char* listArgument;
+    };
+    const Row rows[] = {
+        {"C:\\TEMP\\", "@C:\\TEMP\\filelist.tmp"},
+        {"C:\\Documents and Settings\\Me\\Temp\\",
+         "\"@C:\\Documents and Settings\\Me\\Temp\\filelist.tmp\""},
+        {"C:\\Users\\R&D\\Temp\\", "\"@C:\\Users\\R&D\\Temp\\filelist.tmp\""},
+        {"C:\\a|b<c>d^e\\", "\"@C:\\a|b<c>d^e\\filelist.tmp\""},
+        {"C:\\Temp(old)\\", "\"@C:\\Temp(old)\\filelist.tmp\""},
+    };
+    for (const auto& row : rows) {
+        JobContext context = batchContext();
+        context.temporaryFolder = row.temporaryFolder;
+        EXPECT_EQ(jobLineOf(planJob(kTwoEntries, LosslessTab{}, context)),
+                  std::string("wavpack ") + row.listArgument)
+            << row.temporaryFolder;
+    }
+
     JobContext context = batchContext();
     context.temporaryFolder = "C:\\Documents and Settings\\Me\\Temp\\";
     const JobPlan plan =
