@@ -6,7 +6,7 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libgm
 # The Windows build: Debian's cross compilers, GoogleTest's sources, Wine (64-bit) for the tests,
 # and dpkg-dev to unpack WavPack's source package.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest wine wine64
-                  dpkg-dev)
+                  dpkg-dev xvfb fonts-wine)
 
 # Runs a command as root: directly when we are root, else through sudo.
 as_root() {
