@@ -20,10 +20,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     frmMain window;
     window.endProgramWhenClosed();
     window.show();
+    // The program ends as the yardstick does, leaving its window to the system: destroying it
+    // first would wait for the display, which is no part of starting.
     if (exitWhenShown()) {
         std::puts("shown");
         std::fflush(stdout);
-        return 0;
+        ::ExitProcess(0);
     }
     MSG message{};
     while (::GetMessageA(&message, nullptr, 0, 0) > 0) {
