@@ -14,9 +14,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = "MinimalWindow";
     ::RegisterClassExA(&windowClass);
-    HWND window = ::CreateWindowExA(0, "MinimalWindow", "Minimal", WS_OVERLAPPEDWINDOW,
-                                    CW_USEDEFAULT, CW_USEDEFAULT, 400, 120, nullptr, nullptr,
-                                    instance, nullptr);
+    HWND window =
+        ::CreateWindowExA(0, "MinimalWindow", "Minimal", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                          CW_USEDEFAULT, 400, 120, nullptr, nullptr, instance, nullptr);
     ::CreateWindowExA(0, "STATIC", "One line of text", WS_CHILD | WS_VISIBLE, 10, 10, 300, 20,
                       window, nullptr, instance, nullptr);
     ::ShowWindow(window, SW_SHOWNORMAL);

@@ -11,10 +11,11 @@
 namespace FileListEntries {
 
 // The filter "Add Files" offers, most useful first.
-inline constexpr std::string_view kAddFilesFilter = "WavPack and Wave files (*.wv,*.wav)|*.wv;*.wav|"
-                                                    "Wave files (*.wav)|*.wav|"
-                                                    "WavPack files (*.wv)|*.wv|"
-                                                    "All files (*.*)|*.*";
+inline constexpr std::string_view kAddFilesFilter =
+    "WavPack and Wave files (*.wv,*.wav)|*.wv;*.wav|"
+    "Wave files (*.wav)|*.wav|"
+    "WavPack files (*.wv)|*.wv|"
+    "All files (*.*)|*.*";
 
 // One entry per chosen name, all tagged with the dialog's folder ending in a separator.
 std::vector<ListEntry> fromDialogChoice(const f_commdlg::FileDialogResult& chosen);

@@ -40,8 +40,8 @@ std::optional<int> wholeNumber(const PropertyValue& value, int min, int max) {
 // The text of a window in the ANSI code page, as the settings file holds it.
 std::string windowText(HWND window) {
     std::string text(static_cast<std::size_t>(::GetWindowTextLengthA(window)) + 1, '\0');
-    text.resize(static_cast<std::size_t>(::GetWindowTextA(window, text.data(),
-                                                          static_cast<int>(text.size()))));
+    text.resize(static_cast<std::size_t>(
+        ::GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
     return text;
 }
 
@@ -185,7 +185,8 @@ private:
         const auto count = static_cast<int>(::SendMessageA(handle(), CB_GETCOUNT, 0, 0));
         for (int entry = 0; entry < count; ++entry) {
             std::string item(static_cast<std::size_t>(::SendMessageA(
-                                 handle(), CB_GETLBTEXTLEN, static_cast<WPARAM>(entry), 0)) + 1,
+                                 handle(), CB_GETLBTEXTLEN, static_cast<WPARAM>(entry), 0)) +
+                                 1,
                              '\0');
             ::SendMessageA(handle(), CB_GETLBTEXT, static_cast<WPARAM>(entry),
                            reinterpret_cast<LPARAM>(item.data()));

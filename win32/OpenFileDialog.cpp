@@ -43,8 +43,8 @@ LRESULT centre(int code, WPARAM wParam, bool overOwner) {
     const auto dialog = reinterpret_cast<HWND>(wParam);
     const WindowPosition place =
         overOwner ? centreOverOwner(rectOf(state().owner), rectOf(dialog))
-                  : centreOnScreen(::GetSystemMetrics(SM_CXSCREEN),
-                                   ::GetSystemMetrics(SM_CYSCREEN), rectOf(dialog));
+                  : centreOnScreen(::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN),
+                                   rectOf(dialog));
     ::SetWindowPos(dialog, nullptr, place.x, place.y, 0, 0,
                    SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOSIZE);
     ::UnhookWindowsHookEx(std::exchange(state().hook, nullptr));

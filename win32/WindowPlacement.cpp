@@ -30,9 +30,9 @@ void CenterForm(HWND window) {
     RECT outer{};
     if (!::GetWindowRect(window, &outer))
         return;
-    const f_commdlg::WindowPosition place = f_commdlg::centreOnScreen(
-        ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN),
-        {outer.left, outer.top, outer.right, outer.bottom});
+    const f_commdlg::WindowPosition place =
+        f_commdlg::centreOnScreen(::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN),
+                                  {outer.left, outer.top, outer.right, outer.bottom});
     ::SetWindowPos(window, nullptr, place.x, place.y, 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

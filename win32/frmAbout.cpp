@@ -79,10 +79,10 @@ frmAbout::frmAbout(HWND owner, bool mainWindowOnTop) {
     RECT outer{0, 0, Twips::toPixels(client.width, dpi), Twips::toPixels(client.height, dpi)};
     ::AdjustWindowRectExForDpi(&outer, kWindowStyle, FALSE, kWindowExtendedStyle,
                                static_cast<UINT>(dpi));
-    m_window = ::CreateWindowExA(kWindowExtendedStyle, kWindowClass, WindowDescription::kAboutCaption,
-                                 kWindowStyle, 0, 0, outer.right - outer.left,
-                                 outer.bottom - outer.top, owner, nullptr,
-                                 ::GetModuleHandleA(nullptr), nullptr);
+    m_window =
+        ::CreateWindowExA(kWindowExtendedStyle, kWindowClass, WindowDescription::kAboutCaption,
+                          kWindowStyle, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                          owner, nullptr, ::GetModuleHandleA(nullptr), nullptr);
     if (m_window == nullptr)
         throw std::runtime_error("the about window could not be made");
     ::SetWindowLongPtrA(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -128,10 +128,9 @@ void frmAbout::showModal(HWND owner, bool mainWindowOnTop) {
 }
 
 HWND frmAbout::addControl(const char* windowClass, const char* caption, DWORD style, int id) {
-    HWND control = ::CreateWindowExA(0, windowClass, caption, WS_CHILD | WS_VISIBLE | style, 0, 0,
-                                     0, 0, m_window,
-                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                     ::GetModuleHandleA(nullptr), nullptr);
+    HWND control = ::CreateWindowExA(
+        0, windowClass, caption, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, m_window,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleA(nullptr), nullptr);
     ::SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
     return control;
 }
@@ -140,10 +139,10 @@ void frmAbout::createControls() {
     const int dpi = Twips::dpiOf(m_window);
     // The tip window belongs to no window: Wine keeps a window that owns a top-most popup out of
     // the top-most band. It lifts itself to the top whenever it shows a tip.
-    m_toolTips = ::CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr,
-                                   WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                                   ::GetModuleHandleA(nullptr), nullptr);
+    m_toolTips =
+        ::CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
+                          nullptr, ::GetModuleHandleA(nullptr), nullptr);
     int id = kFirstControlId;
     for (const WindowDescription::AboutLabel& spec : WindowDescription::aboutLabels()) {
         HWND label = addControl("STATIC", spec.caption, SS_LEFT | SS_NOTIFY, id++);
@@ -165,8 +164,8 @@ void frmAbout::createControls() {
                    2, SWP_NOZORDER);
 
     m_bitmap = static_cast<HBITMAP>(::LoadImageA(::GetModuleHandleA(nullptr),
-                                                 MAKEINTRESOURCEA(IDB_WAVPACK), IMAGE_BITMAP, 0,
-                                                 0, LR_DEFAULTCOLOR));
+                                                 MAKEINTRESOURCEA(IDB_WAVPACK), IMAGE_BITMAP, 0, 0,
+                                                 LR_DEFAULTCOLOR));
     m_picture = addControl("STATIC", "", SS_BITMAP | SS_NOTIFY, id++);
     ::SendMessageA(m_picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_bitmap));
     placeAt(m_picture, WindowDescription::kPicturePlace, dpi);
@@ -213,15 +212,15 @@ COLORREF frmAbout::textColour(int index) const {
 }
 
 void frmAbout::open(HWND clicked) {
-    const std::string target = clicked == m_picture
-                                   ? WindowDescription::pictureTarget()
-                                   : WindowDescription::descriptionTarget(descriptionIndexOf(clicked));
+    const std::string target =
+        clicked == m_picture ? WindowDescription::pictureTarget()
+                             : WindowDescription::descriptionTarget(descriptionIndexOf(clicked));
     if (!target.empty())
         LinkOpener::open(m_window, target);
 }
 
-LRESULT CALLBACK frmAbout::linkProcedure(HWND control, UINT message, WPARAM wParam,
-                                         LPARAM lParam, UINT_PTR, DWORD_PTR self) {
+LRESULT CALLBACK frmAbout::linkProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
+                                         UINT_PTR, DWORD_PTR self) {
     auto* about = reinterpret_cast<frmAbout*>(self);
     switch (message) {
     case WM_MOUSEMOVE:

@@ -20,7 +20,9 @@ public:
     void show();
     HWND handle() const { return m_window; }
     // The three description labels: 0 the author, 1 the e-mail address, 2 the product name.
-    HWND lblDescription(int index) const { return m_descriptions.at(static_cast<std::size_t>(index)); }
+    HWND lblDescription(int index) const {
+        return m_descriptions.at(static_cast<std::size_t>(index));
+    }
     HWND lblVersion() const { return m_version; }
     HWND picture() const { return m_picture; }
     HWND toolTips() const { return m_toolTips; }
@@ -33,8 +35,8 @@ public:
 private:
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam);
-    static LRESULT CALLBACK linkProcedure(HWND control, UINT message, WPARAM wParam,
-                                          LPARAM lParam, UINT_PTR id, DWORD_PTR self);
+    static LRESULT CALLBACK linkProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
+                                          UINT_PTR id, DWORD_PTR self);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     HWND addControl(const char* windowClass, const char* caption, DWORD style, int id);
     void createControls();

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 using WindowDescription::Aspect;
 using WindowDescription::ControlKind;
@@ -117,9 +118,9 @@ void registerWindowClass() {
         windowClass.lpfnWndProc = ::DefWindowProcA;
         windowClass.hInstance = ::GetModuleHandleA(nullptr);
         windowClass.hIcon = ::LoadIconA(windowClass.hInstance, MAKEINTRESOURCEA(IDI_QUENDRAL));
-        windowClass.hIconSm = static_cast<HICON>(::LoadImageA(
-            windowClass.hInstance, MAKEINTRESOURCEA(IDI_QUENDRAL), IMAGE_ICON,
-            ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), 0));
+        windowClass.hIconSm = static_cast<HICON>(
+            ::LoadImageA(windowClass.hInstance, MAKEINTRESOURCEA(IDI_QUENDRAL), IMAGE_ICON,
+                         ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), 0));
         windowClass.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
         windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
         windowClass.lpszClassName = kWindowClass;
@@ -145,8 +146,8 @@ frmMain::frmMain() {
     createControls();
     setKeyOrder();
     addToolTips();
-    const SIZE outer = outerSizeFor(
-        {Twips::toPixels(design.width, dpi()), Twips::toPixels(design.height, dpi())});
+    const SIZE outer =
+        outerSizeFor({Twips::toPixels(design.width, dpi()), Twips::toPixels(design.height, dpi())});
     ::SetWindowPos(m_window, nullptr, 0, 0, outer.cx, outer.cy,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     layOut();
@@ -177,10 +178,10 @@ void frmMain::makeFonts() {
 
 HWND frmMain::createControl(const ControlSpec& spec, int id) {
     const WindowClass windowClass = classOf(spec.kind);
-    HWND created = ::CreateWindowExA(
-        windowClass.extendedStyle, windowClass.name, spec.caption,
-        WS_CHILD | windowClass.style, 0, 0, 0, 0, m_window,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleA(nullptr), nullptr);
+    HWND created = ::CreateWindowExA(windowClass.extendedStyle, windowClass.name, spec.caption,
+                                     WS_CHILD | windowClass.style, 0, 0, 0, 0, m_window,
+                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                     ::GetModuleHandleA(nullptr), nullptr);
     HFONT font = spec.kind == ControlKind::BoldCommand ? m_boldFont : m_font;
     ::SendMessageA(created, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (spec.kind == ControlKind::DropDownList) {
@@ -238,8 +239,9 @@ void frmMain::setKeyOrder() {
     // among the mode buttons only.
     for (const Control& stop : m_controls) {
         const LONG_PTR style = ::GetWindowLongPtrA(stop.handle, GWL_STYLE);
-        const bool groupStart = (style & WS_TABSTOP) && (stop.spec->kind != ControlKind::OptionButton ||
-                                                         stop.spec->name == std::string_view("optVeryFast"));
+        const bool groupStart =
+            (style & WS_TABSTOP) && (stop.spec->kind != ControlKind::OptionButton ||
+                                     stop.spec->name == std::string_view("optVeryFast"));
         if (groupStart)
             ::SetWindowLongPtrA(stop.handle, GWL_STYLE, style | WS_GROUP);
     }
@@ -248,10 +250,10 @@ void frmMain::setKeyOrder() {
 void frmMain::addToolTips() {
     // The tip window belongs to no window: Wine keeps a window that owns a top-most popup out of
     // the top-most band. It lifts itself to the top whenever it shows a tip.
-    m_toolTips = ::CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr,
-                                   WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                                   ::GetModuleHandleA(nullptr), nullptr);
+    m_toolTips =
+        ::CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
+                          nullptr, ::GetModuleHandleA(nullptr), nullptr);
     ::SendMessageA(m_toolTips, TTM_SETMAXTIPWIDTH, 0, Twips::toPixels(kToolTipWidthInTwips, dpi()));
     for (const Control& control : m_controls) {
         if (*control.spec->toolTip == '\0')
@@ -271,6 +273,10 @@ const frmMain::Control* frmMain::find(std::string_view name) const {
         if (control.spec->name == name)
             return &control;
     return nullptr;
+}
+
+frmMain::Control* frmMain::find(std::string_view name) {
+    return const_cast<Control*>(std::as_const(*this).find(name));
 }
 
 HWND frmMain::control(std::string_view name) const {
@@ -327,7 +333,7 @@ void frmMain::applyRule(const WindowDescription::DependentRule& rule) {
     if (rule.aspect == Aspect::TopMost)
         m_Main::SetTopMost(m_window, applies ? 1 : 0);
     for (const char* name : rule.dependents) {
-        auto& dependent = const_cast<Control&>(*find(name));
+        Control& dependent = *find(name);
         if (rule.aspect == Aspect::Visible)
             dependent.shown = applies;
         else
@@ -378,10 +384,9 @@ void frmMain::onCommand(const Control& source, int notification) {
         go();
     for (const WindowDescription::BrowseButton& browse : WindowDescription::browseButtons())
         if (name == browse.button)
-            ::SetWindowTextA(control(browse.box),
-                             m_Folder::BrowseForFolder(m_window,
-                                                       WindowDescription::kFolderDialogTitle)
-                                 .c_str());
+            ::SetWindowTextA(
+                control(browse.box),
+                m_Folder::BrowseForFolder(m_window, WindowDescription::kFolderDialogTitle).c_str());
 }
 
 frmMain::ScriptStarter& frmMain::scriptStarter() {
@@ -400,8 +405,8 @@ void frmMain::go() {
     environment.startScript = scriptStarter();
     FormAdapter form(*this);
     const std::vector<ListEntry> entries = m_files->entries();
-    const JobBuilder::JobOutcome outcome = JobBuilder::runJob(
-        entries, WindowDescription::gatherActiveTab(Tab(), form), environment);
+    const JobBuilder::JobOutcome outcome =
+        JobBuilder::runJob(entries, WindowDescription::gatherActiveTab(Tab(), form), environment);
     if (outcome.cleaned)
         showCleanedBoxes(*outcome.cleaned);
     if (outcome.started)
@@ -539,8 +544,8 @@ void frmMain::layOut() {
         return;
     RECT client{};
     ::GetClientRect(m_window, &client);
-    const double buttonWidth = Twips::fromPixels(
-        Twips::toPixels(find("cmdRmv")->spec->place.width, dpi()), dpi());
+    const double buttonWidth =
+        Twips::fromPixels(Twips::toPixels(find("cmdRmv")->spec->place.width, dpi()), dpi());
     m_layout = WindowDescription::layOutMainWindow(
         {Twips::fromPixels(client.right, dpi()), Twips::fromPixels(client.bottom, dpi())},
         buttonWidth);
@@ -556,8 +561,7 @@ void frmMain::layOut() {
     m_ListView::AutoSizeLastColumn(m_files->handle());
 }
 
-LRESULT CALLBACK frmMain::windowProcedure(HWND window, UINT message, WPARAM wParam,
-                                          LPARAM lParam) {
+LRESULT CALLBACK frmMain::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* self = reinterpret_cast<frmMain*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
     if (self == nullptr)
         return ::DefWindowProcA(window, message, wParam, lParam);

@@ -104,6 +104,7 @@ private:
     WindowDescription::TwipRect placeOf(const Control& control) const;
     WindowDescription::TwipPoint originOf(std::string_view container) const;
     const Control* find(std::string_view name) const;
+    Control* find(std::string_view name);
     int dpi() const;
     SIZE outerSizeFor(SIZE client) const;
     static ScriptStarter& scriptStarter();

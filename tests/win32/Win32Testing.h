@@ -75,7 +75,8 @@ inline void click(HWND button) {
 // A click on a tab of a tab control, which selects its page.
 inline void clickTab(HWND tabs, int page) {
     RECT item{};
-    ::SendMessageA(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(page), reinterpret_cast<LPARAM>(&item));
+    ::SendMessageA(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(page),
+                   reinterpret_cast<LPARAM>(&item));
     const LPARAM point = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
     ::SendMessageA(tabs, WM_LBUTTONDOWN, MK_LBUTTON, point);
     ::SendMessageA(tabs, WM_LBUTTONUP, 0, point);
@@ -97,7 +98,8 @@ inline std::string toolTipOf(HWND toolTips, HWND owner, HWND control) {
 
 inline void expectToolTip(const std::string& shown, const std::string& expected) {
     constexpr std::size_t kWineLimit = 79;
-    EXPECT_EQ(shown, expected.substr(0, std::min(expected.size(), std::max(shown.size(), kWineLimit))));
+    EXPECT_EQ(shown,
+              expected.substr(0, std::min(expected.size(), std::max(shown.size(), kWineLimit))));
 }
 
 inline std::string readFile(const std::filesystem::path& path) {
@@ -119,7 +121,8 @@ public:
     ScratchFolder() {
         const auto* test = testing::UnitTest::GetInstance()->current_test_info();
         m_path = std::filesystem::temp_directory_path() /
-                 ("quendral-" + std::string(test->name()) + "-" + std::to_string(::GetCurrentProcessId()));
+                 ("quendral-" + std::string(test->name()) + "-" +
+                  std::to_string(::GetCurrentProcessId()));
         std::filesystem::create_directories(m_path);
     }
     ~ScratchFolder() {

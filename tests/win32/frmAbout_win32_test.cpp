@@ -17,7 +17,8 @@ namespace {
 class AboutWindow : public testing::Test {
 protected:
     void SetUp() override {
-        LinkOpener::setOpener([this](HWND, const std::string& target) { m_opened.push_back(target); });
+        LinkOpener::setOpener(
+            [this](HWND, const std::string& target) { m_opened.push_back(target); });
     }
     void TearDown() override { LinkOpener::setOpener({}); }
 
@@ -63,7 +64,8 @@ TEST_F(AboutWindow, ShowsItsTextsAtTheirPlaces) {
     const SIZE client = clientSize(about->handle());
     EXPECT_EQ(client.cx, Twips::toPixels(2610, 96));
     EXPECT_EQ(client.cy, Twips::toPixels(2730, 96));
-    EXPECT_FALSE(::GetWindowLongPtrA(about->handle(), GWL_STYLE) & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
+    EXPECT_FALSE(::GetWindowLongPtrA(about->handle(), GWL_STYLE) &
+                 (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
 }
 
 TEST_F(AboutWindow, StandsInTheMiddleOfTheScreen) {
@@ -105,9 +107,9 @@ TEST_F(AboutWindow, ClicksHandTheirTargetsToTheShell) {
     clickOn(about->lblDescription(1));
     clickOn(about->lblDescription(2));
     clickOn(about->picture());
-    EXPECT_EQ(m_opened, (std::vector<std::string>{"mailto:tovrin@example.org",
-                                                  WindowDescription::kHomepage,
-                                                  WindowDescription::kWavPackWebsite}));
+    EXPECT_EQ(m_opened,
+              (std::vector<std::string>{"mailto:tovrin@example.org", WindowDescription::kHomepage,
+                                        WindowDescription::kWavPackWebsite}));
 }
 
 TEST_F(AboutWindow, IsTopMostOnlyWhenTheMainWindowIs) {

@@ -20,7 +20,8 @@ protected:
         for (const char* tool : {"wavpack", "wvunpack"})
             std::filesystem::copy_file(wavpackTool(tool), besideProgram(tool),
                                        std::filesystem::copy_options::overwrite_existing);
-        frmMain::setScriptStarter([this](const std::string& script) { return runScript(script, m_log); });
+        frmMain::setScriptStarter(
+            [this](const std::string& script) { return runScript(script, m_log); });
         m_window = std::make_unique<frmMain>();
         m_window->show();
         processMessages();

@@ -12,8 +12,8 @@
 
 #include <algorithm>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 
 using namespace win32test;
 using WindowDescription::ControlKind;
@@ -30,7 +30,8 @@ int pixels(double twips) {
 class MainWindow : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(Twips::dpiOf(nullptr), kStandardDpi) << "the places below are worked out at 96 DPI";
+        ASSERT_EQ(Twips::dpiOf(nullptr), kStandardDpi)
+            << "the places below are worked out at 96 DPI";
         std::filesystem::remove(settingsFile());
     }
     void TearDown() override {
@@ -49,7 +50,8 @@ protected:
     }
 
     static void writeSettings(const std::string& formData, const std::string& controlData) {
-        writeFile(settingsFile(), "[Form Data]\r\n" + formData + "[Control Data]\r\n" + controlData);
+        writeFile(settingsFile(),
+                  "[Form Data]\r\n" + formData + "[Control Data]\r\n" + controlData);
     }
 };
 
@@ -72,8 +74,8 @@ void selectRows(HWND list, std::initializer_list<int> rows) {
 }
 
 void drop(const frmMain& window, const std::vector<std::string>& paths) {
-    ::SendMessageA(window.control("lvMp3"), WM_DROPFILES,
-                   reinterpret_cast<WPARAM>(dropOf(paths)), 0);
+    ::SendMessageA(window.control("lvMp3"), WM_DROPFILES, reinterpret_cast<WPARAM>(dropOf(paths)),
+                   0);
 }
 
 // ---- The control table ----
@@ -173,7 +175,8 @@ TEST_F(MainWindow, MakesEveryControlOfTheTableWithItsKindCaptionToolTipAndPlace)
 TEST_F(MainWindow, GoIsTheOnlyBoldCaption) {
     auto window = open();
     for (const auto& spec : WindowDescription::mainWindowControls()) {
-        auto font = reinterpret_cast<HFONT>(::SendMessageA(window->control(spec.name), WM_GETFONT, 0, 0));
+        auto font =
+            reinterpret_cast<HFONT>(::SendMessageA(window->control(spec.name), WM_GETFONT, 0, 0));
         LOGFONTA described{};
         ASSERT_TRUE(::GetObjectA(font, sizeof described, &described)) << spec.name;
         EXPECT_EQ(described.lfWeight >= FW_BOLD, spec.name == std::string("cmdGo")) << spec.name;
@@ -186,7 +189,8 @@ TEST_F(MainWindow, StartsWithoutSettingsAtTheDefaults) {
     EXPECT_EQ(window->Tab(), 0);
     EXPECT_EQ(::SendMessageA(window->control("optNormal"), BM_GETCHECK, 0, 0), BST_CHECKED);
     for (const char* other : {"optVeryFast", "optFast", "optHigh"})
-        EXPECT_EQ(::SendMessageA(window->control(other), BM_GETCHECK, 0, 0), BST_UNCHECKED) << other;
+        EXPECT_EQ(::SendMessageA(window->control(other), BM_GETCHECK, 0, 0), BST_UNCHECKED)
+            << other;
     EXPECT_EQ(textOf(window->control("cmbRaw")), "stereo");
     for (const char* hidden : {"cmbRaw", "txtOpt", "txtOptLossy", "txtOptUnpack"})
         EXPECT_FALSE(shown(window->control(hidden))) << hidden;
@@ -247,7 +251,8 @@ TEST_F(MainWindow, ClicksShowAndEnableTheDependentControlsAndKeepTheirValues) {
         const std::string kept = textOf(first);
         for (bool checked : {true, false, true}) {
             click(box);
-            EXPECT_EQ(::SendMessageA(box, BM_GETCHECK, 0, 0), checked ? BST_CHECKED : BST_UNCHECKED);
+            EXPECT_EQ(::SendMessageA(box, BM_GETCHECK, 0, 0),
+                      checked ? BST_CHECKED : BST_UNCHECKED);
             for (const char* dependent : rule.dependents)
                 EXPECT_EQ(dependentOn(window->control(dependent), rule.enabling), checked)
                     << dependent;
@@ -373,7 +378,8 @@ TEST_F(MainWindow, ADropAddsFilesOfAnyTypeAndTheTracksOfFolders) {
     scratch.file("empty/cover.jpg");
     auto window = open();
     drop(*window, {text, folder, (scratch.path() / "empty").string()});
-    EXPECT_EQ(pathsIn(*window), (std::vector<std::string>{text, folder + "\\a.wv", folder + "\\b.wav"}));
+    EXPECT_EQ(pathsIn(*window),
+              (std::vector<std::string>{text, folder + "\\a.wv", folder + "\\b.wav"}));
     EXPECT_EQ(window->entries().front().Tag, scratch.path().string() + "\\");
     EXPECT_EQ(::SendMessageA(window->control("lvMp3"), LVM_GETCOLUMNWIDTH, 0, 0),
               clientSize(window->control("lvMp3")).cx)
@@ -465,7 +471,9 @@ TEST_F(MainWindow, TheOpenDialogComesUpInTheMiddleOfTheScreen) {
 TEST_F(MainWindow, BrowseButtonsFillTheirPagesBoxAndACancelEmptiesIt) {
     auto window = open();
     const std::map<const char*, std::pair<int, const char*>> buttons{
-        {"Command1", {0, "txtPath"}}, {"Command2", {1, "txtPathLossy"}}, {"Command3", {2, "txtPathUnpack"}}};
+        {"Command1", {0, "txtPath"}},
+        {"Command2", {1, "txtPathLossy"}},
+        {"Command3", {2, "txtPathUnpack"}}};
     std::string title;
     std::string answer;
     m_Folder::setFolderDialog([&](HWND owner, const std::string& asked) {
