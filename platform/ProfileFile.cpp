@@ -80,12 +80,24 @@ std::string lowerCase(std::string_view name) {
     return lower;
 }
 
-// FNV-1a over the name in lower case, so names that match without regard to case hash alike.
-std::uint32_t nameHash(std::string_view name, std::uint32_t section) {
-    std::uint32_t hash = 2166136261u ^ (section * 0x9E3779B1u);
-    for (const char c : name)
-        hash = (hash ^ static_cast<unsigned char>(lowerAscii(c))) * 16777619u;
-    return hash;
+// How many bytes of a name a pass over the text looks for.
+constexpr std::size_t kPrefixLength = 8;
+
+std::string prefixOf(std::string_view name) {
+    return lowerCase(name.substr(0, kPrefixLength));
+}
+
+bool startsWithIgnoringCase(std::string_view text, std::string_view lowerPrefix) {
+    if (text.size() < lowerPrefix.size())
+        return false;
+    for (std::size_t i = 0; i < lowerPrefix.size(); ++i)
+        if (lowerAscii(text[i]) != lowerPrefix[i])
+            return false;
+    return true;
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
 } // namespace
@@ -93,26 +105,42 @@ std::uint32_t nameHash(std::string_view name, std::uint32_t section) {
 Document::Document(std::string text) : m_text(std::move(text)) {
     if (!m_text.empty())
         m_readPieces.emplace(0, m_pieces.insert(m_pieces.end(), Piece{0, m_text.size(), {}}));
-    index();
 }
 
-void Document::index() {
-    m_slots.assign(1024, 0);
+// One pass over the text as read. Most lines are passed over after a look at their first bytes;
+// only section lines and entries that begin with the prefix are read whole.
+void Document::scanFor(std::string_view prefix) const {
+    if (!m_scannedPrefixes.insert(std::string(prefix)).second)
+        return;
+    const bool findSections = !m_sectionsKnown;
+    m_sectionsKnown = true;
+    const std::string_view text = m_text;
     std::optional<std::uint32_t> section;
-    for (std::size_t start = 0; start < m_text.size();) {
-        const Line line = parseLine(m_text, start);
-        start = line.end;
-        const ReadLine where{line.start, line.end};
-        if (line.kind == LineKind::Section) {
-            section = findSection(line.name);
-            if (!section)
-                section = addSection(line.name, where);
-        }
-        if (!section || line.kind == LineKind::Blank)
+    for (std::size_t start = 0; start < text.size();) {
+        const auto newline = text.find('\n', start);
+        const std::size_t end = newline == std::string_view::npos ? text.size() : newline + 1;
+        const std::size_t lineStart = start;
+        start = end;
+        std::size_t body = lineStart;
+        while (body < end && isBlank(text[body]))
+            ++body;
+        if (body == end || text[body] == '\n')
             continue;
-        if (line.kind == LineKind::Entry)
-            addEntry(*section, line.name, where);
-        m_sectionTails[*section] = where;
+        const ReadLine where{lineStart, end};
+        const bool maybeEntry = text[body] != ';' && text[body] != '[';
+        if (!maybeEntry || startsWithIgnoringCase(text.substr(body, end - body), prefix)) {
+            const Line line = parseLine(text, lineStart);
+            if (line.kind == LineKind::Section) {
+                section = findSection(line.name);
+                if (!section)
+                    section = addSection(line.name, where);
+            } else if (line.kind == LineKind::Entry && section &&
+                       startsWithIgnoringCase(line.name, prefix)) {
+                addEntry(*section, line.name, where);
+            }
+        }
+        if (findSections && section)
+            m_sectionTails[*section] = where;
     }
 }
 
@@ -123,44 +151,21 @@ std::optional<std::uint32_t> Document::findSection(std::string_view name) const 
     return found->second;
 }
 
-std::uint32_t Document::addSection(std::string_view name, LineRef line) {
+std::uint32_t Document::addSection(std::string_view name, LineRef line) const {
     const auto id = static_cast<std::uint32_t>(m_sectionTails.size());
     m_sections.emplace(lowerCase(name), id);
     m_sectionTails.push_back(line);
     return id;
 }
 
-const Document::Entry* Document::findEntry(std::uint32_t section, std::string_view name) const {
-    const std::uint32_t hash = nameHash(name, section);
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t slot = hash & mask; m_slots[slot] != 0; slot = (slot + 1) & mask) {
-        const Entry& entry = m_entries[m_slots[slot] - 1];
-        if (entry.hash == hash && entry.section == section && equalIgnoringCase(entry.name, name))
-            return &entry;
-    }
-    return nullptr;
+Document::Entry* Document::findEntry(std::uint32_t section, std::string_view name) const {
+    const auto found = m_entries.find(EntryKey{section, lowerCase(name)});
+    return found == m_entries.end() ? nullptr : &found->second;
 }
 
 // Only the first entry of a name counts: later ones are neither read nor changed.
-void Document::addEntry(std::uint32_t section, std::string_view name, LineRef line) {
-    if (findEntry(section, name))
-        return;
-    m_entries.push_back(Entry{section, nameHash(name, section), name, line});
-    if (m_entries.size() * 2 > m_slots.size()) {
-        m_slots.assign(m_slots.size() * 2, 0);
-        for (std::size_t entry = 0; entry < m_entries.size(); ++entry)
-            placeEntry(entry);
-    } else {
-        placeEntry(m_entries.size() - 1);
-    }
-}
-
-void Document::placeEntry(std::size_t entry) {
-    const std::size_t mask = m_slots.size() - 1;
-    std::size_t slot = m_entries[entry].hash & mask;
-    while (m_slots[slot] != 0)
-        slot = (slot + 1) & mask;
-    m_slots[slot] = static_cast<std::uint32_t>(entry + 1);
+void Document::addEntry(std::uint32_t section, std::string_view name, LineRef line) const {
+    m_entries.emplace(EntryKey{section, lowerCase(name)}, Entry{name, line});
 }
 
 std::string_view Document::view(const Piece& piece) const {
@@ -179,10 +184,13 @@ std::string_view Document::lineText(const LineRef& line) const {
 }
 
 std::string Document::value(std::string_view section, std::string_view key) const {
+    const std::string keyName = oneLine(key);
+    const std::string_view name = trimWhitespace(keyName);
+    scanFor(prefixOf(name));
     const auto id = findSection(trimWhitespace(oneLine(section)));
     if (!id)
         return "";
-    const Entry* entry = findEntry(*id, trimWhitespace(oneLine(key)));
+    const Entry* entry = findEntry(*id, name);
     if (!entry)
         return "";
     return std::string(parseLine(lineText(entry->line), 0).value);
@@ -193,8 +201,9 @@ bool Document::set(std::string_view section, std::string_view key, std::string_v
     const std::string keyName = oneLine(key);
     const std::string valueText = oneLine(value);
     const std::string_view name = trimWhitespace(keyName);
+    scanFor(prefixOf(name));
     const auto id = findSection(trimWhitespace(sectionName));
-    if (const Entry* entry = id ? findEntry(*id, name) : nullptr)
+    if (Entry* entry = id ? findEntry(*id, name) : nullptr)
         return replaceEntry(*entry, valueText);
     std::string line = entryLine(keyName, valueText);
     if (!readsAsEntry(line, name))
@@ -204,16 +213,15 @@ bool Document::set(std::string_view section, std::string_view key, std::string_v
 }
 
 // Keeps the key as the file spells it.
-bool Document::replaceEntry(const Entry& entry, std::string_view value) {
+bool Document::replaceEntry(Entry& entry, std::string_view value) {
     std::string line = entryLine(entry.name, value);
     if (!readsAsEntry(line, entry.name))
         return false;
     const std::size_t nameLength = entry.name.size();
     const auto piece = ownLine(entry.line);
     piece->own = std::move(line);
-    Entry& changed = m_entries[&entry - m_entries.data()];
-    changed.name = std::string_view(*piece->own).substr(0, nameLength);
-    changed.line = piece;
+    entry.name = std::string_view(*piece->own).substr(0, nameLength);
+    entry.line = piece;
     m_changed = true;
     return true;
 }

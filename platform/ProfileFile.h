@@ -6,6 +6,7 @@
 #include <list>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,9 +16,8 @@
 namespace platform::profile {
 
 // An initialization text read once, then looked up and changed any number of times and written
-// whole. Looking a key up costs about the same in a text of ten megabytes as in a small one, and
-// a series of changes gives exactly the text that making them one by one, each on the text the
-// one before left, would give.
+// whole. A series of changes gives exactly the text that making them one by one, each on the text
+// the one before left, would give.
 class Document {
 public:
     explicit Document(std::string text);
@@ -60,21 +60,20 @@ private:
     // A line as read, or one written since (always ending in CR LF).
     using LineRef = std::variant<ReadLine, Pieces::iterator>;
     struct Entry {
-        std::uint32_t section = 0;
-        std::uint32_t hash = 0;
         std::string_view name;
         LineRef line;
     };
+    // A section's number and a key's name in lower case.
+    using EntryKey = std::pair<std::uint32_t, std::string>;
 
-    void index();
+    void scanFor(std::string_view prefix) const;
     std::optional<std::uint32_t> findSection(std::string_view name) const;
-    std::uint32_t addSection(std::string_view name, LineRef line);
-    const Entry* findEntry(std::uint32_t section, std::string_view name) const;
-    void addEntry(std::uint32_t section, std::string_view name, LineRef line);
-    void placeEntry(std::size_t entry);
+    std::uint32_t addSection(std::string_view name, LineRef line) const;
+    Entry* findEntry(std::uint32_t section, std::string_view name) const;
+    void addEntry(std::uint32_t section, std::string_view name, LineRef line) const;
 
     std::string_view lineText(const LineRef& line) const;
-    bool replaceEntry(const Entry& entry, std::string_view value);
+    bool replaceEntry(Entry& entry, std::string_view value);
     void insertEntry(std::uint32_t section, std::string line);
     std::uint32_t appendSection(std::string_view name);
     Pieces::iterator ownLine(const LineRef& line);
@@ -88,14 +87,19 @@ private:
     std::map<std::size_t, Pieces::iterator> m_readPieces;
     // Lines as read that have bytes of their own now, by where they start in the text as read.
     std::unordered_map<std::size_t, Pieces::iterator> m_ownLines;
-    // Sections by their name in lower case; the last non-blank line of each, where a new key goes.
-    std::unordered_map<std::string, std::uint32_t> m_sections;
-    std::vector<LineRef> m_sectionTails;
-    // The first entry of each name in each section, found through an open-addressing table of
-    // entry numbers plus one (zero for a free slot).
-    std::vector<Entry> m_entries;
-    std::vector<std::uint32_t> m_slots;
     bool m_changed = false;
+
+    // What is known of the text, found out as lookups need it: one pass over the text finds the
+    // sections, where each ends, and the entries whose names begin as the looked-up name does
+    // (its first bytes, in lower case). A settings file's keys share the form's name as their
+    // beginning, so one pass serves a whole load or save however large the file is.
+    mutable bool m_sectionsKnown = false;
+    mutable std::unordered_map<std::string, std::uint32_t> m_sections;
+    // The last non-blank line of each section, where a new key goes.
+    mutable std::vector<LineRef> m_sectionTails;
+    mutable std::set<std::string> m_scannedPrefixes;
+    // The first entry of each name in each section.
+    mutable std::map<EntryKey, Entry> m_entries;
 };
 
 // A lookup or change on a text that is read for this one call.
