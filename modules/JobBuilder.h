@@ -4,6 +4,7 @@
 
 #include "ListEntry.h"
 #include "Result.h"
+#include "WavPackVersion.h"
 #include "platform.h"
 
 #include <functional>
@@ -103,10 +104,13 @@ struct JobContext {
     std::string temporaryFolder;
     platform::ScriptKind scriptKind = platform::ScriptKind::Batch;
     std::optional<std::string> toolCommand; // how the script names the tool; nothing when missing
-    bool pause = false;                     // the batch script waits for a key at its end
+    WavPackVersion::ToolVersion toolVersion; // which command line the tool speaks
+    bool pause = false;                      // the batch script waits for a key at its end
 };
 struct JobPlan {
     std::string listText; // "filelist.tmp", before the writer's CR LF
+    // Shown before any file is written; then the run ends. For a job the tool cannot do.
+    std::optional<std::string> refusal;
     std::optional<std::string>
         stopMessage; // shown once "filelist.tmp" is written; then the run ends
     std::optional<CleanedBoxes> cleaned;
