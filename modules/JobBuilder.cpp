@@ -12,9 +12,7 @@ namespace {
 using platform::ScriptKind;
 using WavPackVersion::ToolVersion;
 
-template <class... Visitors> struct Overloaded : Visitors... {
-    using Visitors::operator()...;
-};
+template <class... Visitors> struct Overloaded : Visitors... { using Visitors::operator()...; };
 
 constexpr const char* kListFile = "filelist.tmp";
 constexpr const char* kOutdirFile = "outdir.tmp";
@@ -50,8 +48,8 @@ void appendIf(std::string& switches, bool condition, std::string_view text) {
         (switches += text) += ' ';
 }
 
-// The raw-audio switch for each text of the list. WavPack 5 and later spell out the format (44.1 kHz
-// and 16 bits, stereo unless said otherwise); the first generation took the number of channels.
+// The raw-audio switch for each text of the list. WavPack 5 and later spell out the format (44.1
+// kHz and 16 bits, stereo unless said otherwise); the first generation took the number of channels.
 struct RawSwitch {
     std::string_view listText;
     std::string_view designSwitch;
@@ -239,10 +237,12 @@ JobPlan planJob(std::span<const ListEntry> entries, const ActiveTab& tab,
         plan.stopMessage = kEnterBitrate;
         return plan;
     }
-    const std::string switches = std::visit(
-        Overloaded{[&context](const LosslessTab& t) { return switchString(t, context.toolVersion); },
-                   [](const auto& t) { return switchString(t); }},
-        cleanedTab);
+    const std::string switches =
+        std::visit(Overloaded{[&context](const LosslessTab& t) {
+                                  return switchString(t, context.toolVersion);
+                              },
+                              [](const auto& t) { return switchString(t); }},
+                   cleanedTab);
     if (std::visit([](const auto& t) { return outputFolderUsed(t); }, cleanedTab))
         plan.outdirText = plan.cleaned->outputFolder;
     const std::string line = jobLine(context, switches, plan.outdirText.has_value());

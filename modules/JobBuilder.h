@@ -103,7 +103,7 @@ struct JobContext {
     std::string programFolder;
     std::string temporaryFolder;
     platform::ScriptKind scriptKind = platform::ScriptKind::Batch;
-    std::optional<std::string> toolCommand; // how the script names the tool; nothing when missing
+    std::optional<std::string> toolCommand;  // how the script names the tool; nothing when missing
     WavPackVersion::ToolVersion toolVersion; // which command line the tool speaks
     bool pause = false;                      // the batch script waits for a key at its end
 };

@@ -268,8 +268,7 @@ Result<pid_t> spawnWithOutput(const std::vector<std::string>& argv, int outputFd
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&attributes, 0);
     pid_t child = 0;
-    const int error =
-        ::posix_spawn(&child, args[0], &actions, &attributes, args.data(), environ);
+    const int error = ::posix_spawn(&child, args[0], &actions, &attributes, args.data(), environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0)
@@ -278,7 +277,8 @@ Result<pid_t> spawnWithOutput(const std::vector<std::string>& argv, int outputFd
 }
 
 int millisecondsUntil(Clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
 }
 

@@ -196,8 +196,7 @@ bool drainPipe(HANDLE pipe, std::string& output) {
 
 // Gathers the program's output until it ends; false when the deadline or the output limit comes
 // first.
-bool readUntilEnded(HANDLE process, HANDLE pipe, Clock::time_point deadline,
-                    std::string& output) {
+bool readUntilEnded(HANDLE process, HANDLE pipe, Clock::time_point deadline, std::string& output) {
     for (;;) {
         const bool ended = ::WaitForSingleObject(process, 10) == WAIT_OBJECT_0;
         drainPipe(pipe, output);
