@@ -12,6 +12,9 @@ namespace JobBuilder {
 namespace {
 
 using platform::ScriptKind;
+using WavPackVersion::ToolVersion;
+
+template <class... Visitors> struct Overloaded : Visitors... { using Visitors::operator()...; };
 
 constexpr const char* kListFile = "filelist.tmp";
 constexpr const char* kOutdirFile = "outdir.tmp";
@@ -47,7 +50,18 @@ void appendIf(std::string& switches, bool condition, std::string_view text) {
         (switches += text) += ' ';
 }
 
-std::string switchString(const LosslessTab& tab) {
+// The raw-audio switch for each text of the list. WavPack 5 and later spell out the format (44.1
+// kHz and 16 bits, stereo unless said otherwise); the first generation took the number of channels.
+struct RawSwitch {
+    std::string_view listText;
+    std::string_view designSwitch;
+    std::string_view modernSwitch;
+};
+constexpr RawSwitch kRawSwitches[] = {{"mono", "-r1", "--raw-pcm=44100,16,1"},
+                                      {"stereo", "-r2", "--raw-pcm"}};
+
+std::string switchString(const LosslessTab& tab, const ToolVersion& version) {
+    const bool modern = WavPackVersion::speaksModernCommandLine(version);
     std::string switches;
     appendIf(switches, tab.optVeryFast, "-ff");
     appendIf(switches, tab.optFast, "-f");
@@ -56,8 +70,9 @@ std::string switchString(const LosslessTab& tab) {
     appendIf(switches, tab.chkSelf, "-e");
     appendIf(switches, tab.chkTime, "-t");
     appendIf(switches, tab.chkYes, "-y");
-    appendIf(switches, tab.chkRaw && tab.cmbRaw == "mono", "-r1");
-    appendIf(switches, tab.chkRaw && tab.cmbRaw == "stereo", "-r2");
+    for (const RawSwitch& raw : kRawSwitches)
+        appendIf(switches, tab.chkRaw && tab.cmbRaw == raw.listText,
+                 modern ? raw.modernSwitch : raw.designSwitch);
     appendIf(switches, tab.chkOpt && !tab.txtOpt.empty(), tab.txtOpt);
     return switches;
 }
@@ -135,6 +150,22 @@ std::optional<std::string> lineBreakRefusal(const ActiveTab& cleanedTab) {
     return std::nullopt;
 }
 
+bool selfExtractingAsked(const ActiveTab& tab) {
+    return std::visit(Overloaded{[](const LosslessTab& t) { return t.chkSelf; },
+                                 [](const HybridTab& t) { return t.chkSelfLossy; },
+                                 [](const UnpackTab&) { return false; }},
+                      tab);
+}
+
+// WavPack 5 dropped self-extracting executables; the job is refused before it could delete a source
+// file or pack half of the list.
+std::optional<std::string> refusalFor(const ActiveTab& tab, const ToolVersion& version) {
+    if (!WavPackVersion::speaksModernCommandLine(version) || !selfExtractingAsked(tab))
+        return std::nullopt;
+    return version.text + " cannot create self-extracting executables. Untick \"Create "
+                          "self-extracting executable\" to go on.";
+}
+
 bool bitrateMissing(const ActiveTab& tab) {
     const auto* hybrid = std::get_if<HybridTab>(&tab);
     return hybrid && hybrid->txtBitrate.empty();
@@ -187,19 +218,27 @@ std::string shellScript(const JobContext& context, const std::string& line) {
     return "#!/bin/sh\ncd " + shellQuote(context.programFolder) + "\n" + line + "\necho\n";
 }
 
+// The tool as the script names it, and the file that it is.
+struct LocatedTool {
+    std::string command;
+    std::string path;
+};
+
 // Where the script finds the tool, or nothing when it is not there.
-std::optional<std::string> locateTool(const JobEnvironment& environment, const std::string& name) {
+std::optional<LocatedTool> locateTool(const JobEnvironment& environment, const std::string& name) {
     const std::string file = toolFile(name, environment.scriptKind);
     if (environment.scriptKind == ScriptKind::Batch) {
-        if (!m_Main::FileExists(environment.programFolder + "\\" + file))
+        const std::string path = environment.programFolder + "\\" + file;
+        if (!m_Main::FileExists(path))
             return std::nullopt;
-        return name;
+        return LocatedTool{name, path};
     }
     const auto found = platform::findTool(file, environment.programFolder);
     if (!found)
         return std::nullopt;
     // The script runs in the program folder; a tool found elsewhere comes from the search path.
-    return *found == environment.programFolder + "/" + file ? "./" + file : file;
+    const bool local = *found == environment.programFolder + "/" + file;
+    return LocatedTool{local ? "./" + file : file, *found};
 }
 
 std::string writeFailed(const Status& status) {
@@ -237,12 +276,19 @@ JobPlan planJob(std::span<const ListEntry> entries, const ActiveTab& tab,
         return plan;
     }
     plan.cleaned = cleaned;
+    plan.refusal = refusalFor(cleanedTab, context.toolVersion);
+    if (plan.refusal)
+        return plan;
     if (bitrateMissing(cleanedTab)) {
         plan.stopMessage = kEnterBitrate;
         return plan;
     }
     const std::string switches =
-        std::visit([](const auto& t) { return switchString(t); }, cleanedTab);
+        std::visit(Overloaded{[&context](const LosslessTab& t) {
+                                  return switchString(t, context.toolVersion);
+                              },
+                              [](const auto& t) { return switchString(t); }},
+                   cleanedTab);
     if (std::visit([](const auto& t) { return outputFolderUsed(t); }, cleanedTab))
         plan.outdirText = plan.cleaned->outputFolder;
     const std::string line = jobLine(context, switches, plan.outdirText.has_value());
@@ -281,11 +327,15 @@ JobOutcome runJob(std::span<const ListEntry> entries, const ActiveTab& tab,
     context.programFolder = environment.programFolder;
     context.temporaryFolder = folder;
     context.scriptKind = environment.scriptKind;
-    context.toolCommand = locateTool(environment, toolNameOf(tab));
+    const std::string toolName = toolNameOf(tab);
+    if (const auto tool = locateTool(environment, toolName)) {
+        context.toolCommand = tool->command;
+        context.toolVersion = WavPackVersion::ask(tool->path, toolName);
+    }
     context.pause = environment.isWin2000 || environment.isWinXP || environment.isWinNT4;
     const JobPlan plan = planJob(entries, tab, context);
     if (plan.refusal)
-        return stop(*plan.refusal);
+        return stop(*plan.refusal, JobOutcome{plan.cleaned, false});
 
     if (const Status written = m_Main::WriteTextFile(plan.listText, folder + kListFile, 0);
         !written)

@@ -4,6 +4,7 @@
 
 #include "ListEntry.h"
 #include "Result.h"
+#include "WavPackVersion.h"
 #include "platform.h"
 
 #include <functional>
@@ -108,12 +109,15 @@ struct JobContext {
     std::string programFolder;
     std::string temporaryFolder;
     platform::ScriptKind scriptKind = platform::ScriptKind::Batch;
-    std::optional<std::string> toolCommand; // how the script names the tool; nothing when missing
-    bool pause = false;                     // the batch script waits for a key at its end
+    std::optional<std::string> toolCommand;  // how the script names the tool; nothing when missing
+    WavPackVersion::ToolVersion toolVersion; // which command line the tool speaks
+    bool pause = false;                      // the batch script waits for a key at its end
 };
 struct JobPlan {
-    std::optional<std::string> refusal; // shown before anything is written; then the run ends
-    std::string listText;               // "filelist.tmp", before the writer's CR LF
+    std::string listText; // "filelist.tmp", before the writer's CR LF
+    // Shown before any file is written; then the run ends: a text the list files can't carry, or a
+    // job the tool can't do.
+    std::optional<std::string> refusal;
     std::optional<std::string>
         stopMessage; // shown once "filelist.tmp" is written; then the run ends
     std::optional<CleanedBoxes> cleaned;

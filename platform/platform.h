@@ -3,6 +3,7 @@
 
 #include "Result.h"
 
+#include <chrono>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -74,6 +75,12 @@ int queryOsVersion(OsVersionInfo& info);
 // told otherwise) first, then the search path. Nothing when it is in neither.
 std::optional<std::string> findTool(const std::string& toolFile,
                                     const std::string& firstFolder = programFolder());
+
+// Runs the program (argv[0] is its path) with no input and gives what it wrote to its standard
+// output once it has ended. A reason instead when it cannot be started or has not ended within the
+// time given: it is then killed, so a tool that hangs holds nothing up.
+Result<std::string> runForOutput(const std::vector<std::string>& argv,
+                                 std::chrono::milliseconds timeout);
 
 // Runs the script in a new console window that stays open until the user dismisses it.
 Status startConsole(const std::string& scriptPath);

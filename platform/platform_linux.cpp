@@ -11,10 +11,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <poll.h>
 #include <pwd.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -245,6 +248,101 @@ std::optional<std::string> findTool(const std::string& toolFile, const std::stri
         start = end + 1;
     }
     return std::nullopt;
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// More than any reply worth reading; a program that writes on is stopped there.
+constexpr std::size_t kOutputLimit = 64 * 1024;
+
+// Starts the program in a process group of its own, so that it can be stopped with all it started,
+// with no input, its standard output into `outputFd` and its error output discarded.
+Result<pid_t> spawnWithOutput(const std::vector<std::string>& argv, int outputFd) {
+    std::vector<char*> args;
+    for (const auto& arg : argv)
+        args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, outputFd, 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    pid_t child = 0;
+    const int error = ::posix_spawn(&child, args[0], &actions, &attributes, args.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0)
+        return Result<pid_t>::failure("cannot run " + argv[0] + ": " + errnoText(error));
+    return Result<pid_t>::success(child);
+}
+
+int millisecondsUntil(Clock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
+
+// Reads the pipe to its end; false when the deadline or the output limit comes first.
+bool readUntilEnd(int fd, Clock::time_point deadline, std::string& output) {
+    char buffer[4096];
+    while (output.size() <= kOutputLimit) {
+        pollfd watched{fd, POLLIN, 0};
+        const int ready = ::poll(&watched, 1, millisecondsUntil(deadline));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return false;
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return true;
+        output.append(buffer, static_cast<std::size_t>(got));
+    }
+    return false;
+}
+
+// Waits for the program to end; false when the deadline comes first.
+bool waitUntilEnded(pid_t child, Clock::time_point deadline) {
+    for (;;) {
+        const pid_t ended = ::waitpid(child, nullptr, WNOHANG);
+        if (ended == child || (ended < 0 && errno != EINTR))
+            return true;
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+} // namespace
+
+Result<std::string> runForOutput(const std::vector<std::string>& argv,
+                                 std::chrono::milliseconds timeout) {
+    const Clock::time_point deadline = Clock::now() + timeout;
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+        return Result<std::string>::failure("cannot run " + argv[0] + ": " + errnoText(errno));
+    const Result<pid_t> child = spawnWithOutput(argv, pipeFds[1]);
+    ::close(pipeFds[1]);
+    std::string output;
+    const bool complete = child && readUntilEnd(pipeFds[0], deadline, output) &&
+                          waitUntilEnded(child.value(), deadline);
+    ::close(pipeFds[0]);
+    if (!child)
+        return Result<std::string>::failure(child.reason());
+    if (!complete) {
+        ::kill(-child.value(), SIGKILL);
+        while (::waitpid(child.value(), nullptr, 0) < 0 && errno == EINTR) {
+        }
+        return Result<std::string>::failure(argv[0] + " gave no answer in time");
+    }
+    return Result<std::string>::success(output);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace platform {
 
@@ -161,6 +162,101 @@ std::optional<std::string> findTool(const std::string& toolFile, const std::stri
     if (length == 0 || length >= MAX_PATH)
         return std::nullopt;
     return std::string(buffer, length);
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// More than any reply worth reading; a program that writes on is stopped there.
+constexpr std::size_t kOutputLimit = 64 * 1024;
+
+// A command line that hands each argument over as one word.
+std::string commandLineOf(const std::vector<std::string>& argv) {
+    std::string line;
+    for (const auto& arg : argv)
+        (line += line.empty() ? "" : " ") += '"' + arg + '"';
+    return line;
+}
+
+// Moves what the pipe holds now into `output`; false when the pipe is closed or broken.
+bool drainPipe(HANDLE pipe, std::string& output) {
+    DWORD available = 0;
+    if (!::PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr))
+        return false;
+    while (available > 0) {
+        char buffer[4096];
+        DWORD got = 0;
+        if (!::ReadFile(pipe, buffer, std::min<DWORD>(available, sizeof buffer), &got, nullptr) ||
+            got == 0)
+            return false;
+        output.append(buffer, got);
+        available -= got;
+    }
+    return true;
+}
+
+// Gathers the program's output until it ends; false when the deadline or the output limit comes
+// first.
+bool readUntilEnded(HANDLE process, HANDLE pipe, Clock::time_point deadline, std::string& output) {
+    for (;;) {
+        const bool ended = ::WaitForSingleObject(process, 10) == WAIT_OBJECT_0;
+        drainPipe(pipe, output);
+        if (output.size() > kOutputLimit)
+            return false;
+        if (ended)
+            return true;
+        if (Clock::now() >= deadline)
+            return false;
+    }
+}
+
+} // namespace
+
+Result<std::string> runForOutput(const std::vector<std::string>& argv,
+                                 std::chrono::milliseconds timeout) {
+    const Clock::time_point deadline = Clock::now() + timeout;
+    SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    if (!::CreatePipe(&readEnd, &writeEnd, &inheritable, 64 * 1024))
+        return Result<std::string>::failure(failure("cannot run " + argv[0]).reason());
+    ::SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    // No input, and the error output goes nowhere.
+    const HANDLE nowhere =
+        ::CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      &inheritable, OPEN_EXISTING, 0, nullptr);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = nowhere;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = nowhere;
+    PROCESS_INFORMATION process{};
+    std::string commandLine = commandLineOf(argv);
+    const bool started =
+        ::CreateProcessA(argv[0].c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                         CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process) != 0;
+    const Status notStarted = started ? succeeded() : failure("cannot run " + argv[0]);
+    ::CloseHandle(writeEnd);
+    if (nowhere != INVALID_HANDLE_VALUE)
+        ::CloseHandle(nowhere);
+    if (!started) {
+        ::CloseHandle(readEnd);
+        return Result<std::string>::failure(notStarted.reason());
+    }
+    ::CloseHandle(process.hThread);
+    std::string output;
+    const bool complete = readUntilEnded(process.hProcess, readEnd, deadline, output);
+    if (!complete) {
+        ::TerminateProcess(process.hProcess, 1);
+        ::WaitForSingleObject(process.hProcess, INFINITE);
+    }
+    ::CloseHandle(process.hProcess);
+    ::CloseHandle(readEnd);
+    if (!complete)
+        return Result<std::string>::failure(argv[0] + " gave no answer in time");
+    return Result<std::string>::success(output);
 }
 
 // The command interpreter runs the batch file in a console window of its own, shown normally

@@ -64,15 +64,16 @@ TEST(JobPlan, ListFileHoldsOneFullPathPerEntryInListOrder) {
     EXPECT_EQ(plan.listText, kTwoList);
 }
 
-TEST(JobPlan, WorkedExamples) {
-    struct Row {
-        const char* name;
-        ActiveTab tab;
-        bool pause;
-        const char* jobLine;
-        std::optional<std::string> outdir;
-    };
-    const Row rows[] = {
+// The design's worked examples: program folder D:\Audio\Codec, temporary folder C:\TEMP\.
+struct WorkedExample {
+    const char* name;
+    ActiveTab tab;
+    bool pause;
+    const char* jobLine;
+    std::optional<std::string> outdir;
+};
+std::vector<WorkedExample> workedExamples() {
+    return {
         {"A: lossless, copy time stamp, Windows 98",
          lossless([](LosslessTab& t) { t.chkTime = true; }), false,
          "wavpack -t @C:\\TEMP\\filelist.tmp", std::nullopt},
@@ -102,7 +103,10 @@ TEST(JobPlan, WorkedExamples) {
          }),
          false, "wvunpack -d -y @C:\\TEMP\\filelist.tmp @C:\\TEMP\\outdir.tmp", "E:\\Wav"},
     };
-    for (const auto& row : rows) {
+}
+
+TEST(JobPlan, WorkedExamples) {
+    for (const auto& row : workedExamples()) {
         JobContext context = batchContext(row.pause);
         context.toolCommand = row.tab.index() == 2 ? "wvunpack" : "wavpack";
         const JobPlan plan = planJob(kTwoEntries, row.tab, context);
@@ -127,12 +131,17 @@ struct SwitchRow {
     const char* switches;
 };
 
-void expectPackSwitches(std::span<const SwitchRow> rows) {
+void expectPackSwitches(std::span<const SwitchRow> rows,
+                        const WavPackVersion::ToolVersion& version = {}) {
+    JobContext context = batchContext();
+    context.toolVersion = version;
     for (const auto& row : rows)
-        EXPECT_EQ(jobLineOf(planJob(kTwoEntries, row.tab, batchContext())),
+        EXPECT_EQ(jobLineOf(planJob(kTwoEntries, row.tab, context)),
                   std::string("wavpack ") + row.switches + "@C:\\TEMP\\filelist.tmp")
             << row.name;
 }
+
+const WavPackVersion::ToolVersion kWavPack5{5, "wavpack 5.6.0"};
 
 TEST(JobPlan, LosslessSwitches) {
     const SwitchRow rows[] = {
@@ -223,6 +232,89 @@ TEST(JobPlan, UnpackSwitches) {
         EXPECT_EQ(jobLineOf(planJob(kTwoEntries, row.tab, context)),
                   std::string("wvunpack ") + row.rest)
             << row.name;
+    }
+}
+
+TEST(JobPlan, WavPack5ReadsRawAudioWithRawPcmAndTakesTheOtherSwitchesAlike) {
+    const SwitchRow rows[] = {
+        {"raw mono: 44.1 kHz, 16 bits, one channel",
+         lossless([](LosslessTab& t) { t.chkRaw = true, t.cmbRaw = "mono"; }),
+         "--raw-pcm=44100,16,1 "},
+        {"raw stereo: the tool's own default", lossless([](LosslessTab& t) { t.chkRaw = true; }),
+         "--raw-pcm "},
+        {"raw with a differently cased text adds nothing",
+         lossless([](LosslessTab& t) { t.chkRaw = true, t.cmbRaw = "Stereo"; }), ""},
+        {"raw list at mono without the box ticked",
+         lossless([](LosslessTab& t) { t.cmbRaw = "mono"; }), ""},
+        {"lossless in order, raw in the old switch's place", lossless([](LosslessTab& t) {
+             t.optVeryFast = true, t.optNormal = false;
+             t.chkDel = t.chkTime = t.chkYes = t.chkRaw = t.chkOpt = true;
+             t.cmbRaw = "mono";
+             t.txtOpt = "-x6";
+         }),
+         "-ff -d -t -y --raw-pcm=44100,16,1 -x6 "},
+        {"hybrid as before", hybrid([](HybridTab& t) {
+             t.chkHigh = t.chkCorrection = t.chkDelLossy = true;
+             t.chkTimeLossy = t.chkYesLossy = t.chkOptLossy = true;
+             t.txtOptLossy = "-x";
+         }),
+         "-b320 -h -c -d -t -y -x "},
+    };
+    expectPackSwitches(rows, kWavPack5);
+    expectPackSwitches(rows, {7, "wavpack 7.0"});
+}
+
+TEST(JobPlan, SelfExtractingIsRefusedBeforeAnythingIsWrittenOnlyByWavPack5AndLater) {
+    struct Row {
+        const char* name;
+        ActiveTab tab;
+        WavPackVersion::ToolVersion version;
+        std::optional<std::string> refusal;
+        bool writesSelfSwitch = false;
+    };
+    const std::string refusal = "wavpack 5.6.0 cannot create self-extracting executables. Untick "
+                                "\"Create self-extracting executable\" to go on.";
+    const auto self = [](LosslessTab& t) { t.chkSelf = true, t.txtPath = " E:\\Out "; };
+    const auto selfLossy = [](HybridTab& t) {
+        t.chkSelfLossy = true, t.txtPathLossy = " E:\\Out ";
+    };
+    const Row rows[] = {
+        {"lossless", lossless(self), kWavPack5, refusal},
+        {"hybrid", hybrid(selfLossy), kWavPack5, refusal},
+        {"hybrid without a bitrate: refused first, so nothing is written", hybrid([](HybridTab& t) {
+             t.txtBitrate.clear();
+             t.chkSelfLossy = true, t.txtPathLossy = " E:\\Out ";
+         }),
+         kWavPack5, refusal},
+        {"a later generation, named as it answered",
+         lossless(self),
+         {6, "WAVPACK 6.1.0"},
+         "WAVPACK 6.1.0 cannot create self-extracting executables. Untick \"Create "
+         "self-extracting executable\" to go on."},
+        {"the design's generation", lossless(self), {}, std::nullopt, true},
+        {"an older tool that told its version",
+         hybrid(selfLossy),
+         {4, "wavpack 4.80.0"},
+         std::nullopt,
+         true},
+        {"not ticked", lossless([](LosslessTab& t) { t.txtPath = " E:\\Out "; }), kWavPack5,
+         std::nullopt},
+    };
+    for (const auto& row : rows) {
+        JobContext context = batchContext();
+        context.toolVersion = row.version;
+        const JobPlan plan = planJob(kTwoEntries, row.tab, context);
+        EXPECT_EQ(plan.refusal, row.refusal) << row.name;
+        EXPECT_EQ(plan.cleaned, (CleanedBoxes{"E:\\Out", ""})) << row.name;
+        if (row.refusal) {
+            EXPECT_FALSE(plan.stopMessage) << row.name;
+            EXPECT_FALSE(plan.outdirText) << row.name;
+            EXPECT_EQ(plan.scriptText, "") << row.name;
+        } else {
+            EXPECT_EQ(plan.outdirText, "E:\\Out") << row.name;
+            EXPECT_EQ(jobLineOf(plan).find(" -e ") != std::string::npos, row.writesSelfSwitch)
+                << row.name;
+        }
     }
 }
 
@@ -721,6 +813,109 @@ TEST_F(JobRun, BatchToolCheckLooksForTheExeBesideTheProgram) {
     env.programFolder = m_root / "Codec";
     runJob(kTwoEntries, UnpackTab{}, env);
     EXPECT_EQ(m_messages, std::vector<std::string>{"wvunpack.exe not found!"});
+}
+
+// A stand-in for a WavPack tool: it notes how it was called and answers with the script's body.
+std::string writeFakeTool(const ScratchFolder& folder, const std::string& path,
+                          const std::string& answer) {
+    return folder.writeProgram(path, "#!/bin/sh\necho \"$@\" >> \"$0.args\"\n" + answer + "\n");
+}
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// The older tools are asked as well, and whatever they answer, the job is the design's, byte for
+// byte. A tool of WavPack 5 gives the same jobs but the one that asks for a self-extracting
+// executable, which is refused before any file is written.
+TEST_F(JobRun, WorkedExamplesRunAgainstToolsOfEachGeneration) {
+    struct Tool {
+        const char* name;
+        const char* answer; // NAME stands for the tool's own name
+        bool wavPack5;
+    };
+    const Tool tools[] = {
+        {"knows no --version",
+         "echo ' NAME  Hybrid Lossless Audio Compressor  Win32 Version 4.31'\n"
+         "echo 'illegal option: - !' >&2; exit 1",
+         false},
+        {"says nothing", "exit 0", false},
+        {"tells an older version", "echo 'NAME 4.80.0'", false},
+        {"WavPack 5", "echo 'NAME 5.6.0'; echo 'libwavpack 5.6.0'", true},
+    };
+    const std::string folder = m_root / "Codec";
+    const std::string temporary = m_root.makeFolder("TEMP") + "/";
+    for (const auto& tool : tools) {
+        for (const char* name : {"wavpack", "wvunpack"})
+            writeFakeTool(m_root, std::string("Codec\\") + name + ".exe",
+                          replaceAll(tool.answer, "NAME", name));
+        for (const auto& example : workedExamples()) {
+            const std::string label = std::string(tool.name) + ", " + example.name;
+            for (const char* file : {"filelist.tmp", "outdir.tmp", "go.bat"})
+                writeFile(temporary + file, "old");
+            m_messages.clear();
+            JobEnvironment env = environment(ScriptKind::Batch);
+            env.programFolder = folder;
+            env.temporaryFolder = temporary;
+            env.isWinXP = example.pause;
+
+            const JobOutcome outcome = runJob(kTwoEntries, example.tab, env);
+
+            const std::string toolFile =
+                folder + "\\" + (example.tab.index() == 2 ? "wvunpack" : "wavpack") + ".exe";
+            EXPECT_EQ(readFile(toolFile + ".args"), "--version\n") << label;
+            std::filesystem::remove(toolFile + ".args");
+            const bool selfExtracting = std::get_if<LosslessTab>(&example.tab) &&
+                                        std::get<LosslessTab>(example.tab).chkSelf;
+            if (tool.wavPack5 && selfExtracting) {
+                EXPECT_EQ(m_messages,
+                          std::vector<std::string>{"wavpack 5.6.0 cannot create self-extracting "
+                                                   "executables. Untick \"Create self-extracting "
+                                                   "executable\" to go on."})
+                    << label;
+                EXPECT_FALSE(outcome.started) << label;
+                for (const char* file : {"filelist.tmp", "outdir.tmp", "go.bat"})
+                    EXPECT_EQ(readFile(temporary + file), "old") << label << " " << file;
+                continue;
+            }
+            EXPECT_TRUE(m_messages.empty()) << label;
+            EXPECT_TRUE(outcome.started) << label;
+            EXPECT_EQ(readFile(temporary + "go.bat"),
+                      "@echo off\r\n" + folder.substr(0, 2) + "\r\ncd \"" + folder + "\"\r\n" +
+                          replaceAll(example.jobLine, "C:\\TEMP\\", temporary) + "\r\necho.\r\n" +
+                          (example.pause ? "pause" : "") + "\r\n")
+                << label;
+            EXPECT_EQ(readFile(temporary + "filelist.tmp"), std::string(kTwoList) + "\r\n")
+                << label;
+            EXPECT_EQ(readFile(temporary + "outdir.tmp"),
+                      example.outdir ? *example.outdir + "\r\n" : "old")
+                << label;
+        }
+    }
+}
+
+TEST_F(JobRun, WavPack5OnThePathReadsRawAudioWithRawPcm) {
+    ScratchFolder tools;
+    writeFakeTool(tools, "wavpack", "echo 'wavpack 5.6.0'");
+    ScopedEnvironment path("PATH", tools.path());
+    struct Row {
+        const char* channels;
+        const char* switchText;
+    };
+    for (const Row& row : {Row{"mono", "--raw-pcm=44100,16,1"}, Row{"stereo", "--raw-pcm"}}) {
+        LosslessTab tab;
+        tab.chkRaw = true;
+        tab.cmbRaw = row.channels;
+        ASSERT_TRUE(runJob(kLocalEntries, tab, environment()).started) << row.channels;
+        EXPECT_EQ(temp("go.sh"), "#!/bin/sh\ncd " + shellQuote(m_root / "program") + "\nwavpack " +
+                                     row.switchText + " " +
+                                     shellQuote("@" + m_temp + "filelist.tmp") + "\necho\n")
+            << row.channels;
+    }
+    EXPECT_EQ(readFile(tools / "wavpack.args"), "--version\n--version\n");
+    EXPECT_TRUE(m_messages.empty());
 }
 
 TEST(SystemEnvironment, UsesThisSystemsFoldersAndScriptKind) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -64,6 +65,70 @@ TEST(FindTool, LooksInTheGivenFolderFirstThenOnThePath) {
     EXPECT_EQ(platform::findTool("plain", folder / "first"), std::nullopt);
     EXPECT_EQ(platform::findTool("folder", folder / "first"), std::nullopt);
     EXPECT_EQ(platform::findTool("missing", folder / "first"), std::nullopt);
+}
+
+// Whether the process has ended and is no longer running: gone, or a zombie that only waits to be
+// reaped by whoever adopted it.
+bool processEnded(const std::string& pid) {
+    const std::string stat = readFile("/proc/" + pid + "/stat");
+    if (stat.rfind("<no file", 0) == 0)
+        return true;
+    const auto state = stat.find(") ");
+    return state != std::string::npos && stat[state + 2] == 'Z';
+}
+
+std::string firstLineOf(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
+
+TEST(RunForOutput, GivesTheStandardOutputOnlyAndNoInput) {
+    ScratchFolder folder;
+    const std::string program = folder.writeProgram(
+        "it's a tool", "#!/bin/sh\nprintf 'out %s\\n' \"$@\"; echo err >&2; cat; exit 3\n");
+    const auto output =
+        platform::runForOutput({program, "--version", "two words"}, std::chrono::seconds(10));
+    ASSERT_TRUE(output) << output.reason();
+    EXPECT_EQ(output.value(), "out --version\nout two words\n");
+}
+
+TEST(RunForOutput, NamesTheProgramThatCannotBeRun) {
+    ScratchFolder folder;
+    const std::string plain = folder.write("plain", "#!/bin/sh\necho hi\n");
+    for (const std::string& program : {folder / "missing", plain}) {
+        const auto output = platform::runForOutput({program}, std::chrono::seconds(10));
+        ASSERT_FALSE(output) << program;
+        EXPECT_EQ(output.reason().rfind("cannot run " + program + ": ", 0), 0u) << output.reason();
+    }
+}
+
+TEST(RunForOutput, StopsAProgramThatDoesNotEndInTimeWithAllItStarted) {
+    struct Row {
+        const char* name;
+        const char* script; // writes the ids of the processes that must be stopped to "$0.pids"
+    };
+    const Row rows[] = {
+        {"keeps its output open", "echo $$ > \"$0.pids\"; echo partial; exec sleep 30"},
+        {"closes its output and goes on", "echo $$ > \"$0.pids\"; exec >&-; exec sleep 30"},
+        {"leaves a child holding the output",
+         "sleep 30 & echo $! > \"$0.pids\"; echo $$ >> \"$0.pids\"; wait"},
+    };
+    ScratchFolder folder;
+    for (const auto& row : rows) {
+        const std::string program =
+            folder.writeProgram(row.name, std::string("#!/bin/sh\n") + row.script + "\n");
+        const auto output = platform::runForOutput({program}, std::chrono::milliseconds(300));
+        ASSERT_FALSE(output) << row.name;
+        EXPECT_EQ(output.reason(), program + " gave no answer in time") << row.name;
+        std::istringstream pids(readFile(program + ".pids"));
+        int stopped = 0;
+        for (std::string pid; pids >> pid; ++stopped) {
+            for (int i = 0; i < 100 && !processEnded(pid); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            EXPECT_TRUE(processEnded(pid))
+                << row.name << ": " << firstLineOf(readFile("/proc/" + pid + "/stat"));
+        }
+        EXPECT_GT(stopped, 0) << row.name;
+    }
 }
 
 } // namespace
