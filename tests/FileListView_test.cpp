@@ -53,6 +53,8 @@ protected:
     void dropPaths(const Paths& paths) {
         ASSERT_TRUE(
             dragAndDropPaths(*m_list.viewport(), paths, Qt::CopyAction, QPoint(20, 20)).entered);
+        EXPECT_THAT(m_messages, IsEmpty()) << "no message while the drop is handled";
+        QApplication::processEvents();
     }
     // Drags the URLs over the list and lets go, offering every kind of drop as a file manager does.
     void dropUrls(const QList<QUrl>& urls) {
