@@ -169,6 +169,14 @@ TEST_F(FileListTest, DroppedFilesAreTakenAsTheyAre) {
     EXPECT_THAT(shownNames(), ElementsAre("notes.txt", "track.wav", "notes.txt"));
 }
 
+// What a URL writes with a percent sign stands for itself in a file name.
+TEST_F(FileListTest, DroppedNamesWithTheSignsOfAUrlKeepThem) {
+    const std::string odd = m_files.write("100% #1 ?x=[a]&b;c%20.wav");
+    drop({odd});
+    dropPaths({odd});
+    EXPECT_THAT(fullPaths(), ElementsAre(odd, odd));
+}
+
 TEST_F(FileListTest, DropWithoutLocalPathsAddsNothing) {
     const std::string kept = m_files.write("kept.wav");
     dropUrls({QUrl("https://example.org/a.wav"),
