@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <vector>
 
 namespace profile = platform::profile;
 
@@ -58,7 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"EightBitText", "[S]\r\nk=caf\xe9 \xff\r\n", "S", "k", "caf\xe9 \xff"},
         ReadCase{"NulBytesPassThrough", std::string("[S]\r\nk=a\0b\r\n", 11), "S", "k",
                  std::string("a\0b", 3)},
-        ReadCase{"LoneCarriageReturnIsNoLineEnd", "[S]\rk=v\r\n[S]\r\nk=w\r\n", "S", "k", "w"}),
+        ReadCase{"LoneCarriageReturnIsNoLineEnd", "[S]\rk=v\r\n[S]\r\nk=w\r\n", "S", "k", "w"},
+        ReadCase{"BlanksInsideTheBrackets", "[ Control Data ]\r\nk=v\r\n", "Control Data", "k", "v"},
+        ReadCase{"TabsInsideTheBrackets", "[\tS \t]\r\nk=v\r\n", "S", "k", "v"},
+        ReadCase{"LineBreakInTheAskedKeyIsABlank", "[S]\r\na b=v\r\n", "S", "a\r\nb", "v"}),
     [](const auto& row) { return std::string(row.param.label); });
 
 struct WriteCase {
@@ -107,7 +112,129 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"WritesAnEmptyValue", "[S]\r\nk=old\r\n", "S", "k", "", "[S]\r\nk=\r\n"},
         WriteCase{"CommentedKeyIsNotReplaced", "[S]\r\n;k=1\r\n", "S", "k", "2",
                   "[S]\r\n;k=1\r\nk=2\r\n"},
-        WriteCase{"EightBitValue", "", "S", "k", "\xe9\xff", "[S]\r\nk=\xe9\xff\r\n"}),
+        WriteCase{"EightBitValue", "", "S", "k", "\xe9\xff", "[S]\r\nk=\xe9\xff\r\n"},
+        WriteCase{"IntoASectionWithBlanksInsideItsBrackets", "[ S ]\r\na=1\r\n", "S", "k", "v",
+                  "[ S ]\r\na=1\r\nk=v\r\n"}),
+    [](const auto& row) { return std::string(row.param.label); });
+
+struct LineBreakCase {
+    const char* label;
+    const char* section;
+    const char* key;
+    const char* value;
+    std::string after;
+    // What the key reads back as.
+    const char* readBack;
+};
+
+std::ostream& operator<<(std::ostream& out, const LineBreakCase& c) {
+    return out << c.label;
+}
+
+class WritingLineBreaks : public ::testing::TestWithParam<LineBreakCase> {};
+
+TEST_P(WritingLineBreaks, KeepsTheEntryOnOneLineAndEveryOtherLineAsItWas) {
+    const LineBreakCase& c = GetParam();
+    const std::string before = "[S]\r\na=1\r\n\r\n[T]\r\nb=2\r\n";
+    const std::string after = profile::withValue(before, c.section, c.key, c.value);
+    EXPECT_EQ(after, c.after);
+    EXPECT_EQ(profile::valueOf(after, c.section, c.key), c.readBack);
+    EXPECT_EQ(profile::valueOf(after, "S", "a"), "1");
+    EXPECT_EQ(profile::valueOf(after, "T", "b"), "2");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WritingLineBreaks,
+    ::testing::Values(
+        LineBreakCase{"ValueWithCarriageReturnAndLineFeed", "S", "k", "x\r\ny",
+                      "[S]\r\na=1\r\nk=x y\r\n\r\n[T]\r\nb=2\r\n", "x y"},
+        LineBreakCase{"ValueWithLoneBreaks", "S", "k", "x\ny\rz",
+                      "[S]\r\na=1\r\nk=x y z\r\n\r\n[T]\r\nb=2\r\n", "x y z"},
+        LineBreakCase{"ValueThatWouldStartASection", "S", "k", "1\r\n[T]\r\nb=evil",
+                      "[S]\r\na=1\r\nk=1 [T] b=evil\r\n\r\n[T]\r\nb=2\r\n", "1 [T] b=evil"},
+        LineBreakCase{"KeyWithALineBreak", "T", "c\nd", "3",
+                      "[S]\r\na=1\r\n\r\n[T]\r\nb=2\r\nc d=3\r\n", "3"},
+        LineBreakCase{"SectionWithALineBreak", "U\r\nV", "k", "v",
+                      "[S]\r\na=1\r\n\r\n[T]\r\nb=2\r\n\r\n[U V]\r\nk=v\r\n", "v"}),
+    [](const auto& row) { return std::string(row.param.label); });
+
+TEST(ChangingTextRefuses, KeysThatWouldNotReadBackAsThemselves) {
+    const std::string before = "[S]\r\na=1\r\n[abc=2\r\n";
+    const std::pair<const char*, const char*> refused[] = {
+        {"a=b", "v"},    // would set "a" instead
+        {";k", "v"},     // would be a comment
+        {"[T]", "v"},    // would start a section
+        {"[abc", "x]"},  // a value that would turn the key's line into a section line
+    };
+    for (const auto& [key, value] : refused) {
+        SCOPED_TRACE(key);
+        profile::Document document{before};
+        EXPECT_FALSE(document.set("S", key, value));
+        EXPECT_FALSE(document.changed());
+        EXPECT_EQ(document.text(), before);
+    }
+}
+
+// A series of changes on one document, next to the same changes each made on the text the one
+// before left.
+struct SeriesCase {
+    const char* label;
+    std::string before;
+    std::vector<std::array<const char*, 3>> writes;
+};
+
+std::ostream& operator<<(std::ostream& out, const SeriesCase& c) {
+    return out << c.label;
+}
+
+class ChangingTextInSeries : public ::testing::TestWithParam<SeriesCase> {};
+
+TEST_P(ChangingTextInSeries, GivesTheTextOfOneChangeAtATime) {
+    const SeriesCase& c = GetParam();
+    profile::Document document{c.before};
+    std::string oneByOne = c.before;
+    for (const auto& [section, key, value] : c.writes) {
+        SCOPED_TRACE(std::string(section) + "/" + key + "=" + value);
+        document.set(section, key, value);
+        oneByOne = profile::withValue(oneByOne, section, key, value);
+        EXPECT_EQ(document.value(section, key), profile::valueOf(oneByOne, section, key));
+    }
+    EXPECT_EQ(document.text(), oneByOne);
+    std::string joined;
+    for (const std::string_view piece : document.pieces())
+        joined += piece;
+    EXPECT_EQ(joined, oneByOne);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChangingTextInSeries,
+    ::testing::Values(
+        SeriesCase{"NewSectionsTakeTurns", "", {{"S", "a", "1"}, {"T", "b", "2"}, {"S", "c", "3"},
+                                                {"T", "d", "4"}, {"S", "a", "5"}}},
+        SeriesCase{"SameKeyWrittenAgain", "[S]\r\nk=0\r\n",
+                   {{"S", "k", "1"}, {"S", "n", "2"}, {"S", "n", "3"}, {"S", "K", "4"}}},
+        SeriesCase{"LastLineWithoutLineEndChangedThenFollowed", "[S]\r\nk=0",
+                   {{"S", "k", "1"}, {"S", "n", "2"}, {"T", "m", "3"}, {"S", "o", "4"}}},
+        SeriesCase{"LastLineWithoutLineEndFollowedThenChanged", "[S]\nk=0",
+                   {{"S", "n", "2"}, {"S", "k", "1"}, {"S", "p", "5"}}},
+        SeriesCase{"NewSectionAfterAnUnendedLineOfAnother", "[S]\r\nk=0",
+                   {{"T", "m", "3"}, {"S", "k", "1"}, {"S", "n", "2"}, {"T", "m", "4"}}},
+        SeriesCase{"SectionMetTwiceGrowsAtItsLastPlace",
+                   "[S]\r\na=1\r\n[T]\r\nb=2\r\n[s]\r\nc=3\r\n[T]\r\nd=4",
+                   {{"S", "c", "x"}, {"S", "e", "5"}, {"T", "f", "6"}, {"S", "a", "y"},
+                    {"T", "b", "z"}}},
+        SeriesCase{"KeysBeforeAnySectionAndCommentsStay",
+                   "k=0\r\n; note\r\n[S]\r\n; k=hidden\r\n\r\n",
+                   {{"S", "k", "1"}, {"S", "k", "2"}, {"", "k", "3"}}},
+        SeriesCase{"BlanksAndCaseInNames", "  [ s ]  \n  K  =  0  \n",
+                   {{"S", "k", "1"}, {" S ", " k ", "2"}, {"S", "kk", "3"}}},
+        SeriesCase{"LineBreaksAndRefusedKeys", "[S]\r\n",
+                   {{"S", "a\r\nb", "1\n2"}, {"S", "a b", "3"}, {"S", "x=y", "4"},
+                    {"S", ";c", "5"}}},
+        SeriesCase{"NamesSharingLongBeginnings", "[S]\r\nfrmMain.chkA.Value=0\r\n",
+                   {{"S", "frmMain.chkA.Value", "1"}, {"S", "frmMain.chkB.Value", "2"},
+                    {"S", "frmMain", "3"}, {"S", "frm", "4"}, {"S", "", "5"},
+                    {"S", "FRMMAIN.CHKB.VALUE", "6"}}}),
     [](const auto& row) { return std::string(row.param.label); });
 
 class ProfileFile : public ::testing::Test {
