@@ -103,8 +103,11 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view lowerPrefix)
 std::size_t lineEnd(std::string_view text, std::size_t start) {
     constexpr std::uint64_t kOnes = 0x0101010101010101u;
     constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    // The first byte in memory must be the lowest one of the word.
+    constexpr bool kLittleEndian = std::endian::native == std::endian::little;
     std::size_t at = start;
-    for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
+    for (; kLittleEndian && at + sizeof(std::uint64_t) <= text.size();
+         at += sizeof(std::uint64_t)) {
         std::uint64_t word = 0;
         std::memcpy(&word, text.data() + at, sizeof word);
         const std::uint64_t feeds = word ^ (kOnes * '\n');
@@ -112,16 +115,10 @@ std::size_t lineEnd(std::string_view text, std::size_t start) {
         const std::uint64_t flags = (feeds - kOnes) & ~feeds & kHighBits;
         if (flags == 0)
             continue;
-        const int bit = std::endian::native == std::endian::little ? std::countr_zero(flags)
-                                                                    : std::countl_zero(flags);
-        return at + static_cast<std::size_t>(bit) / 8 + 1;
+        return at + static_cast<std::size_t>(std::countr_zero(flags)) / 8 + 1;
     }
     const auto newline = text.find('\n', at);
     return newline == std::string_view::npos ? text.size() : newline + 1;
-}
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
 } // namespace
@@ -145,7 +142,7 @@ void Document::scanFor(std::string_view prefix) const {
         const std::size_t lineStart = start;
         start = end;
         std::size_t body = lineStart;
-        while (body < end && isBlank(text[body]))
+        while (body < end && isWhitespace(text[body]))
             ++body;
         if (body == end || text[body] == '\n')
             continue;
