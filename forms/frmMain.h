@@ -41,7 +41,8 @@ public:
     void resizeOuterTwips(const QSizeF& outer);
 
     // Who starts the job script instead of the terminal window; an empty function restores it.
-    using ScriptStarter = std::function<Status(const std::string& scriptPath)>;
+    using ScriptStarter =
+        std::function<Status(const std::string& scriptPath, const std::string& title)>;
     static void setScriptStarter(ScriptStarter starter);
 
 protected:

@@ -82,8 +82,10 @@ std::optional<std::string> findTool(const std::string& toolFile,
 Result<std::string> runForOutput(const std::vector<std::string>& argv,
                                  std::chrono::milliseconds timeout);
 
-// Runs the script in a new console window that stays open until the user dismisses it.
-Status startConsole(const std::string& scriptPath);
+// Runs the script in a new console window, titled `title` where the terminal allows, that stays
+// open until the user dismisses it. A terminal that can't be run, or that ends with an error
+// within a short moment, is a failure with its reason; the job itself is not waited for.
+Status startConsole(const std::string& scriptPath, const std::string& title);
 
 } // namespace platform
 

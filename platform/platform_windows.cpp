@@ -260,8 +260,8 @@ Result<std::string> runForOutput(const std::vector<std::string>& argv,
 }
 
 // The command interpreter runs the batch file in a console window of its own, shown normally
-// with the focus.
-Status startConsole(const std::string& scriptPath) {
+// with the focus; the window keeps the interpreter's own title.
+Status startConsole(const std::string& scriptPath, const std::string& /*title*/) {
     std::string commandLine = "cmd.exe /c " + quotedWhenBlank(scriptPath);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;

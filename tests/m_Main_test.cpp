@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -54,42 +55,174 @@ TEST(GetTempDir, GivesAPrivateFolderEndingInTheSeparator) {
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 
+std::string sharedFolderName() {
+    return "quendral-" + std::to_string(::geteuid()) + "/";
+}
+
 TEST(GetTempDir, FallsBackToTmpdirWhenThereIsNoRuntimeFolder) {
     ScratchFolder tmp;
     ScopedEnvironment xdg("XDG_RUNTIME_DIR", "");
     ScopedEnvironment tmpdir("TMPDIR", tmp.path() + "/");
-    EXPECT_EQ(m_Main::GetTempDir(), tmp / ("quendral-" + std::to_string(::geteuid()) + "/"));
+    EXPECT_EQ(m_Main::GetTempDir(), tmp / sharedFolderName());
 }
 
-TEST(GetTempDir, RefusesFoldersOthersCouldTamperWith) {
+// A relative TMPDIR would name another folder once the job script has changed folder.
+TEST(GetTempDir, PassesOverARelativeTmpdirForTmp) {
+    const std::string shared = std::filesystem::canonical("/tmp") / sharedFolderName();
+    const bool sharedWasThere = std::filesystem::exists(shared);
+    ScratchFolder work;
+    work.makeFolder("reltmp");
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(work.path());
+    ScopedEnvironment xdg("XDG_RUNTIME_DIR", std::nullopt);
+    ScopedEnvironment tmpdir("TMPDIR", "reltmp");
+
+    EXPECT_EQ(m_Main::GetTempDir(), shared);
+    EXPECT_FALSE(std::filesystem::exists(work / "reltmp/" + sharedFolderName()));
+
+    std::filesystem::current_path(cwd);
+    if (!sharedWasThere)
+        std::filesystem::remove(shared);
+}
+
+// The folder that holds quendral-<uid> decides whether another user could swap it for theirs.
+TEST(GetTempDir, UsesTmpdirOnlyWhereNoOtherUserCanReplaceTheJobFolder) {
     struct Row {
         const char* name;
-        void (*prepare)(const ScratchFolder& runtime);
-        const char* reasonPart;
+        std::filesystem::perms mode;
+        const char* refusal; // nothing when the folder is used
     };
+    using std::filesystem::perms;
     const Row rows[] = {
-        {"open to others",
-         [](const ScratchFolder& runtime) {
-             ::mkdir((runtime / "quendral").c_str(), 0777);
-             ::chmod((runtime / "quendral").c_str(), 0777);
-         },
-         "open to other users"},
-        {"symbolic link",
-         [](const ScratchFolder& runtime) {
-             runtime.makeFolder("elsewhere");
-             std::filesystem::create_directory_symlink(runtime / "elsewhere", runtime / "quendral");
-         },
-         "symbolic link"},
-        {"plain file", [](const ScratchFolder& runtime) { runtime.write("quendral", "x"); },
-         "not a folder"},
+        {"private", perms::owner_all, nullptr},
+        {"readable by all",
+         perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
+             perms::others_exec,
+         nullptr},
+        {"writable by our own group", perms::owner_all | perms::group_all, nullptr},
+        {"world-writable and sticky", perms::all | perms::sticky_bit, nullptr},
+        {"world-writable", perms::all, "is writable by other users and not sticky"},
+        {"writable by others only", perms::owner_all | perms::others_write | perms::others_exec,
+         "is writable by other users and not sticky"},
     };
     for (const auto& row : rows) {
-        ScratchFolder runtime;
-        row.prepare(runtime);
-        ScopedEnvironment xdg("XDG_RUNTIME_DIR", runtime.path());
+        ScratchFolder tmp;
+        std::filesystem::permissions(tmp.path(), row.mode);
+        ScopedEnvironment xdg("XDG_RUNTIME_DIR", std::nullopt);
+        ScopedEnvironment tmpdir("TMPDIR", tmp.path());
+        std::string why;
+        const std::string folder = m_Main::GetTempDir(&why);
+        if (row.refusal) {
+            EXPECT_EQ(folder, "") << row.name;
+            EXPECT_EQ(why, tmp.path() + " " + row.refusal) << row.name;
+            EXPECT_FALSE(std::filesystem::exists(tmp / sharedFolderName())) << row.name;
+        } else {
+            EXPECT_EQ(folder, tmp / sharedFolderName()) << row.name << ": " << why;
+        }
+    }
+}
+
+// Owners and groups other than our own can only be arranged by root.
+TEST(GetTempDir, RefusesATmpdirThatOthersOwnOrMayWriteAsAGroup) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a folder to another user";
+    const uid_t nobody = 65534;
+    struct Row {
+        const char* name;
+        uid_t owner;
+        gid_t group;
+        std::filesystem::perms mode;
+        const char* reason;
+    };
+    using std::filesystem::perms;
+    const Row rows[] = {
+        {"another user's", nobody, 0, perms::owner_all, "belongs to another user"},
+        {"writable by another group", 0, nobody, perms::owner_all | perms::group_all,
+         "is writable by other users and not sticky"},
+    };
+    for (const auto& row : rows) {
+        ScratchFolder tmp;
+        ASSERT_EQ(::chown(tmp.path().c_str(), row.owner, row.group), 0) << row.name;
+        std::filesystem::permissions(tmp.path(), row.mode);
+        ScopedEnvironment xdg("XDG_RUNTIME_DIR", std::nullopt);
+        ScopedEnvironment tmpdir("TMPDIR", tmp.path());
         std::string why;
         EXPECT_EQ(m_Main::GetTempDir(&why), "") << row.name;
-        EXPECT_NE(why.find(row.reasonPart), std::string::npos) << row.name << ": " << why;
+        EXPECT_EQ(why, tmp.path() + " " + row.reason) << row.name;
+    }
+}
+
+// The job files go where the link pointed when Go was pressed, whatever the link names later.
+TEST(GetTempDir, ResolvesALinkedTmpdir) {
+    ScratchFolder root;
+    const std::string real = root.makeFolder("real");
+    std::filesystem::create_directory_symlink(real, root / "link");
+    ScopedEnvironment xdg("XDG_RUNTIME_DIR", std::nullopt);
+    ScopedEnvironment tmpdir("TMPDIR", root / "link");
+    EXPECT_EQ(m_Main::GetTempDir(), real + "/" + sharedFolderName());
+}
+
+// The ways our folder in the runtime folder may have been spoilt; each makes it unusable.
+struct SpoiltRuntimeFolder {
+    const char* name;
+    void (*prepare)(const std::string& folder);
+    const char* reasonPart;
+};
+std::vector<SpoiltRuntimeFolder> spoiltRuntimeFolders() {
+    std::vector<SpoiltRuntimeFolder> rows = {
+        {"open to others",
+         [](const std::string& folder) {
+             std::filesystem::create_directory(folder);
+             std::filesystem::permissions(folder, std::filesystem::perms::all);
+         },
+         "is open to other users"},
+        {"symbolic link",
+         [](const std::string& folder) {
+             std::filesystem::create_directory_symlink(folder + "-elsewhere", folder);
+         },
+         "is a symbolic link"},
+        {"plain file", [](const std::string& folder) { writeFile(folder, "x"); },
+         "is not a folder"},
+    };
+    // Only root can give a folder away, as root does after su when it runs the program.
+    if (::geteuid() == 0)
+        rows.push_back({"left by another user",
+                        [](const std::string& folder) {
+                            std::filesystem::create_directory(folder);
+                            std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+                            EXPECT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+                        },
+                        "belongs to another user"});
+    return rows;
+}
+
+TEST(GetTempDir, PassesOverASpoiltRuntimeFolderForTmpdir) {
+    for (const auto& row : spoiltRuntimeFolders()) {
+        ScratchFolder runtime;
+        ScratchFolder tmp;
+        row.prepare(runtime / "quendral");
+        ScopedEnvironment xdg("XDG_RUNTIME_DIR", runtime.path());
+        ScopedEnvironment tmpdir("TMPDIR", tmp.path());
+        std::string why;
+        EXPECT_EQ(m_Main::GetTempDir(&why), tmp / sharedFolderName()) << row.name << ": " << why;
+    }
+}
+
+TEST(GetTempDir, NamesBothReasonsWhenNeitherRouteIsSafe) {
+    for (const auto& row : spoiltRuntimeFolders()) {
+        ScratchFolder runtime;
+        ScratchFolder tmp;
+        row.prepare(runtime / "quendral");
+        std::filesystem::permissions(tmp.path(), std::filesystem::perms::all);
+        ScopedEnvironment xdg("XDG_RUNTIME_DIR", runtime.path());
+        ScopedEnvironment tmpdir("TMPDIR", tmp.path());
+        std::string why;
+        EXPECT_EQ(m_Main::GetTempDir(&why), "") << row.name;
+        EXPECT_THAT(why, testing::StartsWith(runtime / "quendral ")) << row.name;
+        EXPECT_THAT(why, testing::HasSubstr(row.reasonPart)) << row.name;
+        EXPECT_THAT(why, testing::EndsWith("; " + tmp.path() +
+                                           " is writable by other users and not sticky"))
+            << row.name;
     }
 }
 
