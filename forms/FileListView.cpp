@@ -2,13 +2,13 @@
 #include "FileListView.h"
 
 #include "FileListModel.h"
+#include "MessageBox.h"
 #include "f_commdlg_qt.h"
 #include "m_ListView.h"
 #include "m_Main.h"
 #include "platform.h"
 
 #include <QDropEvent>
-#include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -28,6 +28,46 @@ constexpr std::string_view kAddFilesFilter = "WavPack and Wave files (*.wv,*.wav
 
 bool carriesFiles(const QDropEvent& event) {
     return event.mimeData()->hasUrls();
+}
+
+// The entries one drop or one dialog adds, and how many files it had to leave out.
+struct Additions {
+    std::vector<ListEntry> entries;
+    std::size_t leftOut = 0;
+
+    void add(ListEntry entry) {
+        if (fitsTheListFile(entry))
+            entries.push_back(std::move(entry));
+        else
+            ++leftOut;
+    }
+};
+
+// The path of a dropped local file with the exact bytes its URL encodes: a name that is not UTF-8
+// would not come through a QString. A host is kept in front, as Qt's own reading keeps it.
+std::string localPath(const QUrl& url) {
+    QByteArray path = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    if (!url.host().isEmpty())
+        path.prepend("//" + url.host(QUrl::FullyEncoded).toLatin1());
+    return path.toStdString();
+}
+
+// A folder gives its tracks, anything else is taken as a file; a path that vanished gives nothing.
+void addDroppedPath(const std::string& path, Additions& additions) {
+    const std::optional<bool> folder = platform::isDirectory(path);
+    if (!folder)
+        return;
+    if (!*folder) {
+        additions.add({m_Main::GetFolderPart(path), m_Main::SplitPath(path, 1)});
+        return;
+    }
+    std::vector<std::string> names;
+    m_Main::ListFiles(path, std::string(kTrackPatterns), names, false);
+    const std::string tag = path + platform::kSeparator;
+    for (std::string& name : names) {
+        if (!m_Main::CleanString(name).empty())
+            additions.add({tag, std::move(name)});
+    }
 }
 
 // Where the current entry is once the marked rows are gone: its own new row when it stays,
@@ -74,16 +114,17 @@ void FileListView::addFiles() {
     const f_commdlg::FileDialogResult chosen =
         f_commdlg::ShowOpenDialog(window(), kAddFilesFilter, false);
     const std::string tag = m_Main::AddBackslash(chosen.FolderPath);
-    std::vector<ListEntry> added;
+    Additions additions;
     for (const std::string& name : chosen.FileNames)
-        added.push_back({tag, name});
-    m_model->append(std::move(added));
+        additions.add({tag, name});
+    m_model->append(std::move(additions.entries));
     // An empty list has no current item to deselect and no column worth sizing.
-    if (m_model->rowCount() == 0)
-        return;
-    selectionModel()->select(currentIndex(),
-                             QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
-    m_ListView::AutoSizeLastColumn(*this);
+    if (m_model->rowCount() != 0) {
+        selectionModel()->select(currentIndex(),
+                                 QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+        m_ListView::AutoSizeLastColumn(*this);
+    }
+    tellLeftOut(additions.leftOut);
 }
 
 void FileListView::removeSelected() {
@@ -117,13 +158,14 @@ void FileListView::dragMoveEvent(QDragMoveEvent* event) {
 
 // The drop is read but not accepted, so the source is told nothing was moved or copied.
 void FileListView::dropEvent(QDropEvent* event) {
-    std::vector<ListEntry> added;
+    Additions additions;
     for (const QUrl& url : event->mimeData()->urls()) {
         if (url.isLocalFile())
-            addDroppedPath(QFile::encodeName(url.toLocalFile()).toStdString(), added);
+            addDroppedPath(localPath(url), additions);
     }
-    m_model->append(std::move(added));
+    m_model->append(std::move(additions.entries));
     m_ListView::AutoSizeLastColumn(*this);
+    tellLeftOut(additions.leftOut);
 }
 
 // The visible width also changes when the vertical scroll bar comes or goes; the column follows.
@@ -141,20 +183,8 @@ void FileListView::keyReleaseEvent(QKeyEvent* event) {
     QTreeView::keyReleaseEvent(event);
 }
 
-// A folder gives its tracks, anything else is taken as a file; a path that vanished gives nothing.
-void FileListView::addDroppedPath(const std::string& path, std::vector<ListEntry>& added) {
-    const std::optional<bool> folder = platform::isDirectory(path);
-    if (!folder)
-        return;
-    if (!*folder) {
-        added.push_back({m_Main::GetFolderPart(path), m_Main::SplitPath(path, 1)});
-        return;
-    }
-    std::vector<std::string> names;
-    m_Main::ListFiles(path, std::string(kTrackPatterns), names, false);
-    const std::string tag = path + platform::kSeparator;
-    for (std::string& name : names) {
-        if (!m_Main::CleanString(name).empty())
-            added.push_back({tag, std::move(name)});
-    }
+// One message for all the files a drop or a dialog left out.
+void FileListView::tellLeftOut(std::size_t count) {
+    if (count > 0)
+        MessageBox::show(window(), QString::fromStdString(leftOutForLineBreaks(count)));
 }

@@ -5,6 +5,8 @@
 #include "OSversion.h"
 #include "m_Main.h"
 
+#include <vector>
+
 namespace JobBuilder {
 
 namespace {
@@ -117,11 +119,51 @@ bool selfExtractingAsked(const ActiveTab& tab) {
 
 // WavPack 5 dropped self-extracting executables; the job is refused before it could delete a source
 // file or pack half of the list.
-std::optional<std::string> refusalFor(const ActiveTab& tab, const ToolVersion& version) {
+std::optional<std::string> selfExtractingRefusal(const ActiveTab& tab, const ToolVersion& version) {
     if (!WavPackVersion::speaksModernCommandLine(version) || !selfExtractingAsked(tab))
         return std::nullopt;
     return version.text + " cannot create self-extracting executables. Untick \"Create "
                           "self-extracting executable\" to go on.";
+}
+
+// A text the job passes on, with the message that refuses a line break in it.
+struct PassedText {
+    const std::string& text;
+    const char* lineBreakMessage;
+};
+
+std::vector<PassedText> passedTexts(const LosslessTab& tab) {
+    std::vector<PassedText> texts;
+    if (outputFolderUsed(tab))
+        texts.push_back({tab.txtPath, kOutputFolderLineBreak});
+    if (tab.chkOpt)
+        texts.push_back({tab.txtOpt, kExtraOptionsLineBreak});
+    return texts;
+}
+std::vector<PassedText> passedTexts(const HybridTab& tab) {
+    std::vector<PassedText> texts{{tab.txtBitrate, kBitrateLineBreak}};
+    if (outputFolderUsed(tab))
+        texts.push_back({tab.txtPathLossy, kOutputFolderLineBreak});
+    if (tab.chkOptLossy)
+        texts.push_back({tab.txtOptLossy, kExtraOptionsLineBreak});
+    return texts;
+}
+std::vector<PassedText> passedTexts(const UnpackTab& tab) {
+    std::vector<PassedText> texts;
+    if (outputFolderUsed(tab))
+        texts.push_back({tab.txtPathUnpack, kOutputFolderLineBreak});
+    if (tab.chkOptUnpack)
+        texts.push_back({tab.txtOptUnpack, kExtraOptionsLineBreak});
+    return texts;
+}
+
+std::optional<std::string> lineBreakRefusal(const ActiveTab& cleanedTab) {
+    const std::vector<PassedText> texts =
+        std::visit([](const auto& t) { return passedTexts(t); }, cleanedTab);
+    for (const PassedText& passed : texts)
+        if (m_Main::holdsLineBreak(passed.text))
+            return passed.lineBreakMessage;
+    return std::nullopt;
 }
 
 bool bitrateMissing(const ActiveTab& tab) {
@@ -215,14 +257,8 @@ std::string shellQuote(std::string_view text) {
 JobPlan planJob(std::span<const ListEntry> entries, const ActiveTab& tab,
                 const JobContext& context) {
     JobPlan plan;
-    plan.listText = listText(entries);
-    plan.scriptName = context.scriptKind == ScriptKind::Batch ? "go.bat" : "go.sh";
-    if (!context.toolCommand) {
-        plan.stopMessage = toolFile(toolNameOf(tab), context.scriptKind) + " not found!";
-        return plan;
-    }
     ActiveTab cleanedTab = tab;
-    plan.cleaned = std::visit(
+    const CleanedBoxes cleaned = std::visit(
         [](auto& t) {
             const Boxes boxes = boxesOf(t);
             boxes.outputFolder = m_Main::CleanString(boxes.outputFolder);
@@ -230,9 +266,18 @@ JobPlan planJob(std::span<const ListEntry> entries, const ActiveTab& tab,
             return CleanedBoxes{boxes.outputFolder, boxes.extraOptions};
         },
         cleanedTab);
-    plan.refusal = refusalFor(cleanedTab, context.toolVersion);
+    plan.refusal = lineBreakRefusal(cleanedTab);
+    if (!plan.refusal)
+        plan.refusal = selfExtractingRefusal(cleanedTab, context.toolVersion);
     if (plan.refusal)
         return plan;
+    plan.listText = listText(entries);
+    plan.scriptName = context.scriptKind == ScriptKind::Batch ? "go.bat" : "go.sh";
+    if (!context.toolCommand) {
+        plan.stopMessage = toolFile(toolNameOf(tab), context.scriptKind) + " not found!";
+        return plan;
+    }
+    plan.cleaned = cleaned;
     if (bitrateMissing(cleanedTab)) {
         plan.stopMessage = kEnterBitrate;
         return plan;
@@ -289,7 +334,7 @@ JobOutcome runJob(std::span<const ListEntry> entries, const ActiveTab& tab,
     context.pause = environment.isWin2000 || environment.isWinXP || environment.isWinNT4;
     const JobPlan plan = planJob(entries, tab, context);
     if (plan.refusal)
-        return stop(*plan.refusal, JobOutcome{plan.cleaned, false});
+        return stop(*plan.refusal);
 
     if (const Status written = m_Main::WriteTextFile(plan.listText, folder + kListFile, 0);
         !written)

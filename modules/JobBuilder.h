@@ -70,6 +70,12 @@ struct CleanedBoxes {
 // The messages a run can end with.
 inline constexpr const char* kNothingToDo = "Nothing to do!";
 inline constexpr const char* kEnterBitrate = "Please enter the bitrate.";
+// A text the job passes on can't hold a line break: the list files take one line for it, and in
+// the script it would start a command of its own.
+inline constexpr const char* kOutputFolderLineBreak =
+    "The output directory can't hold a line break.";
+inline constexpr const char* kExtraOptionsLineBreak = "The extra options can't hold a line break.";
+inline constexpr const char* kBitrateLineBreak = "The bitrate can't hold a line break.";
 
 // Everything one run needs beyond the controls, and the seams through which it acts.
 struct JobEnvironment {
@@ -108,9 +114,10 @@ struct JobContext {
     bool pause = false;                      // the batch script waits for a key at its end
 };
 struct JobPlan {
-    std::string listText; // "filelist.tmp", before the writer's CR LF
-    // Shown before any file is written; then the run ends. For a job the tool cannot do.
+    // Shown before anything is written; then the run ends. For a text the job can't pass on, or a
+    // job the tool can't do.
     std::optional<std::string> refusal;
+    std::string listText; // "filelist.tmp", before the writer's CR LF
     std::optional<std::string>
         stopMessage; // shown once "filelist.tmp" is written; then the run ends
     std::optional<CleanedBoxes> cleaned;

@@ -92,6 +92,10 @@ std::string CleanString(std::string_view text) {
     return std::string(trimBlanks(text));
 }
 
+bool holdsLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
 std::string AddBackslash(std::string_view path) {
     std::string result(path);
     if (result.empty() || result.back() != platform::kSeparator)
@@ -146,7 +150,9 @@ void ListFiles(std::string folder, const std::string& patterns, std::vector<std:
         bool firstMatch = true;
         for (const platform::FoundEntry& entry : platform::findFiles(folder + piece)) {
             // Only the first match of a search is cleaned; later names keep blanks at their ends.
-            std::string name = firstMatch ? CleanString(entry.name) : entry.name;
+            // Cleaning a line break off a name would name another file.
+            std::string name =
+                firstMatch && !holdsLineBreak(entry.name) ? CleanString(entry.name) : entry.name;
             firstMatch = false;
             if (name == "." || name == "..")
                 continue;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -93,15 +94,48 @@ namespace platform {
 // program. The folder is made when the file is first written.
 std::string settingsFile(const std::string& title);
 
-// The value of the key in the section of the initialization file, as the Windows profile reader
-// gives it through a buffer of `bufferSize` characters, the terminator included. Names match
-// without regard to letter case; a missing file, section or key gives the empty text.
-std::string readProfileString(const std::string& section, const std::string& key,
-                              const std::string& file, std::size_t bufferSize);
+// One load or one save of an initialization file. A load reads the file once. A save reads it
+// once and writes all its changes at the commit in one step that replaces the file, and keeps
+// other saves of the same file waiting from its read to its write: no reader ever sees half a
+// save, and of two saves at the same moment the later one keeps what the earlier one wrote. A save
+// writes through a symbolic link to the file it names and keeps the file's mode.
+class ProfileSession {
+public:
+    enum class Purpose { Load, Save };
+    ProfileSession(const std::string& file, Purpose purpose);
+    ~ProfileSession();
+    ProfileSession(const ProfileSession&) = delete;
+    ProfileSession& operator=(const ProfileSession&) = delete;
 
-// Sets the key in the section of the initialization file: in place when it is there, else added
-// to its section, the section to the file, the file (and its folder) created.
-Status writeProfileString(const std::string& section, const std::string& key,
-                          const std::string& value, const std::string& file);
+    // The value of the key in the section, as the Windows profile reader gives it through a
+    // buffer of `bufferSize` characters, the terminator included. Names match without regard to
+    // letter case; a missing file, section or key gives the empty text.
+    std::string read(const std::string& section, const std::string& key,
+                     std::size_t bufferSize) const;
+    // Sets the key in the section: in place when it is there, else added to its section, the
+    // section to the file. A line break in a name or the value is written as a blank.
+    // False when the key can't be written.
+    bool write(const std::string& section, const std::string& key, const std::string& value);
+    // Writes the save's changes, making the file (and its folder) when missing. Fails, and leaves
+    // the file as it was, when the file is read-only, is no plain file or can't be written.
+    Status commit();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+// One read or one write in a session of its own.
+inline std::string readProfileString(const std::string& section, const std::string& key,
+                                     const std::string& file, std::size_t bufferSize) {
+    return ProfileSession(file, ProfileSession::Purpose::Load).read(section, key, bufferSize);
+}
+inline Status writeProfileString(const std::string& section, const std::string& key,
+                                 const std::string& value, const std::string& file) {
+    ProfileSession session(file, ProfileSession::Purpose::Save);
+    if (!session.write(section, key, value))
+        return Status::failure("cannot write the key " + key + " to " + file);
+    return session.commit();
+}
 
 } // namespace platform

@@ -2,6 +2,7 @@
 #include "platform.h"
 
 #include "AsciiText.h"
+#include "LinuxFiles.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -31,11 +32,11 @@ bool isSeparator(char c) {
     return c == '/';
 }
 
-namespace {
-
 std::string errnoText(int error) {
     return std::strerror(error);
 }
+
+namespace {
 
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
@@ -176,8 +177,8 @@ bool writeAll(int fd, std::string_view bytes) {
 
 } // namespace
 
-Status replaceFile(const std::string& path, std::initializer_list<std::string_view> pieces,
-                   bool executable) {
+Status replaceFileWithMode(const std::string& path, std::span<const std::string_view> pieces,
+                           mode_t mode) {
     const std::string sibling = path + ".new-" + std::to_string(::getpid());
     const int fd = ::open(sibling.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
@@ -185,13 +186,18 @@ Status replaceFile(const std::string& path, std::initializer_list<std::string_vi
     const bool written = std::all_of(pieces.begin(), pieces.end(),
                                      [fd](std::string_view piece) { return writeAll(fd, piece); });
     const int writeError = errno;
-    const bool modeSet = written && (!executable || ::fchmod(fd, 0700) == 0);
+    const bool modeSet = written && ::fchmod(fd, mode) == 0;
     if (::close(fd) != 0 || !modeSet || ::rename(sibling.c_str(), path.c_str()) != 0) {
         const int error = written ? errno : writeError;
         ::unlink(sibling.c_str());
         return Status::failure("cannot write " + path + ": " + errnoText(error));
     }
     return succeeded();
+}
+
+Status replaceFile(const std::string& path, std::initializer_list<std::string_view> pieces,
+                   bool executable) {
+    return replaceFileWithMode(path, {pieces.begin(), pieces.size()}, executable ? 0700 : 0600);
 }
 
 Status appendToFile(const std::string& path, const std::string& bytes) {

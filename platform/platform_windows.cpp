@@ -1,6 +1,8 @@
 // The operating-system services on Windows: the Windows routines themselves.
 #include "platform.h"
 
+#include "AsciiText.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -279,20 +281,40 @@ std::string settingsFile(const std::string& title) {
     return programFolder() + "\\" + title + ".ini";
 }
 
-std::string readProfileString(const std::string& section, const std::string& key,
-                              const std::string& file, std::size_t bufferSize) {
+// The Windows profile routines take each key by itself and keep the file consistent on their own:
+// a session reads and writes through them key by key, and its commit reports the first failure.
+struct ProfileSession::State {
+    std::string file;
+    Status written = succeeded();
+};
+
+ProfileSession::ProfileSession(const std::string& file, Purpose)
+    : m_state(std::make_unique<State>(State{file, succeeded()})) {}
+
+ProfileSession::~ProfileSession() = default;
+
+std::string ProfileSession::read(const std::string& section, const std::string& key,
+                                 std::size_t bufferSize) const {
     std::string buffer(bufferSize, '\0');
-    const DWORD length = ::GetPrivateProfileStringA(section.c_str(), key.c_str(), "", buffer.data(),
-                                                    static_cast<DWORD>(bufferSize), file.c_str());
+    const DWORD length = ::GetPrivateProfileStringA(
+        oneLine(section).c_str(), oneLine(key).c_str(), "", buffer.data(),
+        static_cast<DWORD>(bufferSize), m_state->file.c_str());
     buffer.resize(length);
     return buffer;
 }
 
-Status writeProfileString(const std::string& section, const std::string& key,
-                          const std::string& value, const std::string& file) {
-    if (!::WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), file.c_str()))
-        return failure("cannot write " + file);
-    return succeeded();
+bool ProfileSession::write(const std::string& section, const std::string& key,
+                           const std::string& value) {
+    if (::WritePrivateProfileStringA(oneLine(section).c_str(), oneLine(key).c_str(),
+                                     oneLine(value).c_str(), m_state->file.c_str()))
+        return true;
+    if (m_state->written)
+        m_state->written = failure("cannot write " + m_state->file);
+    return false;
+}
+
+Status ProfileSession::commit() {
+    return m_state->written;
 }
 
 } // namespace platform

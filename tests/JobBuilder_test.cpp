@@ -305,12 +305,13 @@ TEST(JobPlan, SelfExtractingIsRefusedBeforeAnythingIsWrittenOnlyByWavPack5AndLat
         context.toolVersion = row.version;
         const JobPlan plan = planJob(kTwoEntries, row.tab, context);
         EXPECT_EQ(plan.refusal, row.refusal) << row.name;
-        EXPECT_EQ(plan.cleaned, (CleanedBoxes{"E:\\Out", ""})) << row.name;
         if (row.refusal) {
+            EXPECT_FALSE(plan.cleaned) << row.name;
             EXPECT_FALSE(plan.stopMessage) << row.name;
             EXPECT_FALSE(plan.outdirText) << row.name;
             EXPECT_EQ(plan.scriptText, "") << row.name;
         } else {
+            EXPECT_EQ(plan.cleaned, (CleanedBoxes{"E:\\Out", ""})) << row.name;
             EXPECT_EQ(plan.outdirText, "E:\\Out") << row.name;
             EXPECT_EQ(jobLineOf(plan).find(" -e ") != std::string::npos, row.writesSelfSwitch)
                 << row.name;
@@ -391,6 +392,63 @@ TEST(JobPlan, StopsForAMissingToolOrAnEmptyBitrate) {
         EXPECT_EQ(plan.listText, kTwoList) << row.name;
         EXPECT_EQ(plan.scriptText, "") << row.name;
         EXPECT_FALSE(plan.outdirText) << row.name;
+    }
+}
+
+// Only a text the job passes on is refused, and only for a line break that cleaning leaves.
+TEST(JobPlan, RefusesLineBreaksOnlyInTextsItPassesOn) {
+    struct Row {
+        const char* name;
+        ActiveTab tab;
+        std::optional<std::string> refusal;
+    };
+    const Row rows[] = {
+        {"output folder", lossless([](LosslessTab& t) { t.txtPath = "E:\\a\r\nb"; }),
+         kOutputFolderLineBreak},
+        {"hybrid output folder", hybrid([](HybridTab& t) { t.txtPathLossy = "a\nb"; }),
+         kOutputFolderLineBreak},
+        {"ticked extra options", unpack([](UnpackTab& t) {
+             t.chkOptUnpack = true;
+             t.txtOptUnpack = "-m\n-x";
+         }),
+         kExtraOptionsLineBreak},
+        {"bitrate", hybrid([](HybridTab& t) { t.txtBitrate = "3\r20"; }), kBitrateLineBreak},
+        {"output folder first", hybrid([](HybridTab& t) {
+             t.txtPathLossy = "a\nb";
+             t.chkOptLossy = true;
+             t.txtOptLossy = "a\nb";
+         }),
+         kOutputFolderLineBreak},
+        {"extra options not ticked", lossless([](LosslessTab& t) { t.txtOpt = "-x\n-y"; }),
+         std::nullopt},
+        {"output folder of verify only", unpack([](UnpackTab& t) {
+             t.chkVerify = true;
+             t.txtPathUnpack = "a\nb";
+         }),
+         std::nullopt},
+        {"line breaks at the ends are cleaned off", lossless([](LosslessTab& t) {
+             t.txtPath = "\r\nE:\\Out\n";
+             t.chkOpt = true;
+             t.txtOpt = "\n-x\r";
+         }),
+         std::nullopt},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const bool toolFound : {true, false}) {
+            JobContext context = batchContext();
+            if (!toolFound)
+                context.toolCommand.reset();
+            const JobPlan plan = planJob(kTwoEntries, row.tab, context);
+            EXPECT_EQ(plan.refusal, row.refusal);
+            if (!row.refusal)
+                continue;
+            EXPECT_EQ(plan.listText, "") << "nothing to write";
+            EXPECT_FALSE(plan.stopMessage);
+            EXPECT_FALSE(plan.cleaned);
+            EXPECT_FALSE(plan.outdirText);
+            EXPECT_EQ(plan.scriptText, "");
+        }
     }
 }
 
@@ -550,6 +608,42 @@ TEST_F(JobRun, WhatIsWrittenCleanedAndStartedWhenARunEnds) {
          false,
          false,
          cleaned,
+         false},
+        {"line break in the output folder",
+         kLocalEntries,
+         unpack([](UnpackTab& t) { t.txtPathUnpack = "/out\n-y"; }),
+         true,
+         true,
+         {kOutputFolderLineBreak},
+         false,
+         false,
+         false,
+         std::nullopt,
+         false},
+        {"line break in the extra options",
+         kLocalEntries,
+         lossless([](LosslessTab& t) {
+             t.chkOpt = true;
+             t.txtOpt = "-x\rrm x";
+         }),
+         false,
+         true,
+         {kExtraOptionsLineBreak},
+         false,
+         false,
+         false,
+         std::nullopt,
+         false},
+        {"line break in the bitrate",
+         kLocalEntries,
+         hybrid([](HybridTab& t) { t.txtBitrate = "320\n"; }),
+         true,
+         true,
+         {kBitrateLineBreak},
+         false,
+         false,
+         false,
+         std::nullopt,
          false},
         {"start fails",
          kLocalEntries,

@@ -330,3 +330,21 @@ TEST(ListFiles, CleansOnlyTheFirstNameOfEachPattern) {
                                       : Names{"plain.wav", "  blank.wav", "blank.wav", ""};
     EXPECT_EQ(found, expected);
 }
+
+// Cleaning "\nb.wav" down to "b.wav" would name another file; such a name comes whole.
+TEST(ListFiles, NeverCleansALineBreakOffAName) {
+    for (const char* name : {"\nb.wav", "\r\nb.wav", "  \nb.wav ", "b.wav\r"}) {
+        SCOPED_TRACE(testing::PrintToString(name));
+        ScratchFolder temp;
+        temp.write(name);
+        temp.write("b.wav");
+        EXPECT_THAT(listFiles(temp.path(), name, false), ElementsAre(name, ""));
+    }
+}
+
+TEST(HoldsLineBreak, FindsAFeedOrReturnAnywhere) {
+    for (const char* text : {"\n", "a\rb", "a\nb", "a\r\n", "\nab"})
+        EXPECT_TRUE(m_Main::holdsLineBreak(text)) << testing::PrintToString(text);
+    for (const char* text : {"", "a b", "a\tb", "a\vb\fc"})
+        EXPECT_FALSE(m_Main::holdsLineBreak(text)) << testing::PrintToString(text);
+}
