@@ -87,7 +87,7 @@ struct JobEnvironment {
     bool isWinXP = false;
     bool isWinNT4 = false;
     std::function<void(const std::string& text)> showMessage;
-    std::function<Status(const std::string& scriptPath, const std::string& title)> startScript;
+    std::function<Status(const std::string& scriptPath)> startScript;
 };
 
 // The running program's environment: its folders, the system's answers and the console start.
@@ -114,10 +114,10 @@ struct JobContext {
     bool pause = false;                      // the batch script waits for a key at its end
 };
 struct JobPlan {
-    std::string listText; // "filelist.tmp", before the writer's CR LF
-    // Shown before any file is written; then the run ends: a text the list files can't carry, or a
+    // Shown before anything is written; then the run ends. For a text the job can't pass on, or a
     // job the tool can't do.
     std::optional<std::string> refusal;
+    std::string listText; // "filelist.tmp", before the writer's CR LF
     std::optional<std::string>
         stopMessage; // shown once "filelist.tmp" is written; then the run ends
     std::optional<CleanedBoxes> cleaned;
@@ -128,9 +128,6 @@ struct JobPlan {
 };
 JobPlan planJob(std::span<const ListEntry> entries, const ActiveTab& tab,
                 const JobContext& context);
-
-// The title of the job's console window: the program's and the tool's name.
-std::string consoleTitle(const ActiveTab& tab);
 
 // The text in single quotes, so the shell takes it as one word exactly as it stands.
 std::string shellQuote(std::string_view text);

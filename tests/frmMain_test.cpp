@@ -5,6 +5,7 @@
 #include "ScratchFolder.h"
 #include "TabControl.h"
 #include "Twips.h"
+#include "WavPackVersion.h"
 #include "WindowTesting.h"
 #include "frmMain.h"
 #include "m_Folder.h"
@@ -1016,6 +1017,40 @@ TEST_F(MainWindowJobTest, ASpoiltRuntimeFolderGivesWayToTmpdir) {
     const std::string jobFolder = root / ("tmp/quendral-" + std::to_string(::geteuid()) + "/");
     ASSERT_EQ(startedScripts, std::vector<std::string>{jobFolder + "go.sh"});
     EXPECT_EQ(verifyPacked(root / "a.wv", log), 0) << readFile(log);
+}
+
+TEST_F(MainWindowJobTest, RawMonoIsPackedAsOneChannelByTheInstalledWavPack) {
+    const std::string track = root.write("raw.wav", waveFile(0));
+    drop({track});
+    find<QCheckBox>("chkRaw")->setChecked(true);
+    find<QComboBox>("cmbRaw")->setCurrentText("mono");
+    clickButton("cmdGo");
+
+    EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
+    const std::string packed = root / "raw.wv";
+    EXPECT_EQ(verifyPacked(packed, log), 0) << readFile(log);
+    const auto channels = platform::runForOutput(
+        {*platform::findTool("wvunpack", "/nonexistent"), "-f4", packed}, std::chrono::seconds(10));
+    EXPECT_EQ(channels ? channels.value() : channels.reason(), "1\n") << readFile(log);
+}
+
+TEST_F(MainWindowJobTest, TheInstalledWavPackRefusesASelfExtractingExecutableBeforeAnyFile) {
+    const std::string track = root.write("a.wav", waveFile(0));
+    drop({track});
+    find<QCheckBox>("chkSelf")->setChecked(true);
+    find<QCheckBox>("chkDel")->setChecked(true);
+    clickButton("cmdGo");
+
+    const WavPackVersion::ToolVersion version =
+        WavPackVersion::ask(*platform::findTool("wavpack", "/nonexistent"), "wavpack");
+    ASSERT_TRUE(WavPackVersion::speaksModernCommandLine(version)) << version.text;
+    EXPECT_EQ(messages, std::vector<QString>{QString::fromStdString(
+                            version.text + " cannot create self-extracting executables. Untick "
+                                           "\"Create self-extracting executable\" to go on.")});
+    EXPECT_TRUE(startedScripts.empty());
+    EXPECT_FALSE(std::filesystem::exists(temporaryFolder + "filelist.tmp"));
+    EXPECT_TRUE(std::filesystem::exists(track));
+    EXPECT_FALSE(list()->hasFocus());
 }
 
 TEST_F(MainWindowTest, IsResizedAndLaidOutAtOnceBeforeShown) {
