@@ -1,4 +1,4 @@
-// How long Quendral takes from its start until its main window is shown, next to a program that
+// How long Quendral takes from its start until its main window is painted, next to a program that
 // shows one empty Qt window and one that shows a single line of text.
 #include "ScratchFolder.h"
 

@@ -153,6 +153,7 @@ void FileListView::addDroppedPath(const std::string& path, std::vector<ListEntry
     std::vector<std::string> names;
     m_Main::ListFiles(path, std::string(kTrackPatterns), names, false);
     const std::string tag = path + platform::kSeparator;
+    added.reserve(added.size() + names.size());
     for (std::string& name : names) {
         if (!m_Main::CleanString(name).empty())
             added.push_back({tag, std::move(name)});

@@ -10,6 +10,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <pwd.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -93,12 +95,39 @@ bool wildcardMatch(std::string_view pattern, std::string_view name) {
     return p == pattern.size();
 }
 
-bool matches(const std::string& pattern, const std::string& name) {
-    // "*.*" names every entry, also those without a dot, as on Windows.
-    if (pattern == "*.*")
-        return true;
-    return wildcardMatch(pattern, name);
-}
+// A name pattern, sorted once into the test it needs: big folders are searched name by name.
+class NamePattern {
+public:
+    explicit NamePattern(std::string_view pattern) : m_pattern(pattern) {
+        // "*.*" names every entry, also those without a dot, as on Windows.
+        if (pattern == "*.*")
+            m_kind = Kind::Everything;
+        // The usual pattern, "*" and a literal ending, needs no backtracking.
+        else if (pattern.starts_with('*') &&
+                 pattern.find_first_of("*?", 1) == std::string_view::npos)
+            m_kind = Kind::Ending;
+    }
+
+    bool matches(std::string_view name) const {
+        switch (m_kind) {
+        case Kind::Everything:
+            return true;
+        case Kind::Ending: {
+            const std::string_view ending = std::string_view(m_pattern).substr(1);
+            return name.size() >= ending.size() &&
+                   equalIgnoringCase(name.substr(name.size() - ending.size()), ending);
+        }
+        case Kind::Wildcards:
+            break;
+        }
+        return wildcardMatch(m_pattern, name);
+    }
+
+private:
+    enum class Kind { Everything, Ending, Wildcards };
+    std::string m_pattern;
+    Kind m_kind = Kind::Wildcards;
+};
 
 } // namespace
 
@@ -122,32 +151,94 @@ Result<std::string> temporaryFolder() {
     return privateFolder(base + "/quendral-" + std::to_string(::geteuid()));
 }
 
-std::vector<FoundEntry> findFiles(const std::string& pattern) {
+namespace {
+
+struct FolderCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+using OpenFolder = std::unique_ptr<DIR, FolderCloser>;
+
+// A search pattern cut into the folder to read and the pattern its names must match.
+struct SplitPattern {
+    std::string folder;
+    std::string names;
+};
+
+SplitPattern splitPattern(const std::string& pattern) {
     const auto cut = pattern.rfind('/');
-    const std::string folder = cut == std::string::npos ? "." : pattern.substr(0, cut + 1);
-    const std::string namePattern = cut == std::string::npos ? pattern : pattern.substr(cut + 1);
-    std::vector<FoundEntry> found;
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return found;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (!matches(namePattern, name))
-            continue;
-        FoundEntry item;
-        item.name = name;
-        item.hidden = name.front() == '.' && name != "." && name != "..";
-        if (entry->d_type == DT_DIR) {
-            item.directory = true;
-        } else if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-            struct stat info {};
-            item.directory =
-                ::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
-        }
-        found.push_back(std::move(item));
+    if (cut == std::string::npos)
+        return {".", pattern};
+    return {pattern.substr(0, cut + 1), pattern.substr(cut + 1)};
+}
+
+FoundEntry describe(DIR* folder, const dirent& listed) {
+    FoundEntry entry;
+    entry.name = listed.d_name;
+    entry.hidden = entry.name.front() == '.' && entry.name != "." && entry.name != "..";
+    if (listed.d_type == DT_DIR) {
+        entry.directory = true;
+    } else if (listed.d_type == DT_LNK || listed.d_type == DT_UNKNOWN) {
+        struct stat info {};
+        entry.directory =
+            ::fstatat(::dirfd(folder), listed.d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
     }
-    ::closedir(dir);
+    return entry;
+}
+
+// One pattern's search within a folder, and where its matches go.
+struct Search {
+    NamePattern names;
+    std::vector<FoundEntry>* found;
+};
+
+// Reads the folder once and hands every entry to each search it matches, so every search sees
+// the same entries in the order the file system gives them.
+void searchFolder(const std::string& path, const std::vector<Search>& searches) {
+    const OpenFolder folder(::opendir(path.c_str()));
+    if (!folder)
+        return;
+    while (const dirent* listed = ::readdir(folder.get())) {
+        std::optional<FoundEntry> entry;
+        for (const Search& search : searches) {
+            if (!search.names.matches(listed->d_name))
+                continue;
+            if (!entry)
+                entry = describe(folder.get(), *listed);
+            search.found->push_back(*entry);
+        }
+    }
+}
+
+} // namespace
+
+std::vector<FoundEntry> findFiles(const std::string& pattern) {
+    return findFilesForEach({pattern}).front();
+}
+
+// A large folder costs its reading, so each folder is read once, however many patterns search it.
+std::vector<std::vector<FoundEntry>> findFilesForEach(const std::vector<std::string>& patterns) {
+    std::vector<std::vector<FoundEntry>> found(patterns.size());
+    std::map<std::string, std::vector<Search>> searchesByFolder;
+    for (std::size_t i = 0; i < patterns.size(); ++i) {
+        const SplitPattern split = splitPattern(patterns[i]);
+        searchesByFolder[split.folder].push_back({NamePattern(split.names), &found[i]});
+    }
+    for (const auto& [folder, searches] : searchesByFolder)
+        searchFolder(folder, searches);
     return found;
+}
+
+bool anyFileMatches(const std::string& pattern) {
+    const SplitPattern split = splitPattern(pattern);
+    const OpenFolder folder(::opendir(split.folder.c_str()));
+    if (!folder)
+        return false;
+    const NamePattern names(split.names);
+    while (const dirent* entry = ::readdir(folder.get())) {
+        if (names.matches(entry->d_name))
+            return true;
+    }
+    return false;
 }
 
 std::optional<bool> isDirectory(const std::string& path) {
