@@ -100,23 +100,23 @@ class NamePattern {
 public:
     explicit NamePattern(std::string_view pattern) : m_pattern(pattern) {
         // "*.*" names every entry, also those without a dot, as on Windows.
-        if (pattern == "*.*")
+        if (pattern == "*.*") {
             m_kind = Kind::Everything;
-        // The usual pattern, "*" and a literal ending, needs no backtracking.
-        else if (pattern.starts_with('*') &&
-                 pattern.find_first_of("*?", 1) == std::string_view::npos)
+        } else if (pattern.starts_with('*') &&
+                   pattern.find_first_of("*?", 1) == std::string_view::npos) {
+            // The usual pattern, "*" and a literal ending, needs no backtracking.
             m_kind = Kind::Ending;
+            m_pattern.erase(0, 1);
+            std::ranges::transform(m_pattern, m_pattern.begin(), lowerAscii);
+        }
     }
 
     bool matches(std::string_view name) const {
         switch (m_kind) {
         case Kind::Everything:
             return true;
-        case Kind::Ending: {
-            const std::string_view ending = std::string_view(m_pattern).substr(1);
-            return name.size() >= ending.size() &&
-                   equalIgnoringCase(name.substr(name.size() - ending.size()), ending);
-        }
+        case Kind::Ending:
+            return endsWithPattern(name);
         case Kind::Wildcards:
             break;
         }
@@ -124,7 +124,19 @@ public:
     }
 
 private:
+    bool endsWithPattern(std::string_view name) const {
+        if (name.size() < m_pattern.size())
+            return false;
+        const std::size_t offset = name.size() - m_pattern.size();
+        for (std::size_t i = 0; i < m_pattern.size(); ++i) {
+            if (lowerAscii(name[offset + i]) != m_pattern[i])
+                return false;
+        }
+        return true;
+    }
+
     enum class Kind { Everything, Ending, Wildcards };
+    // The whole pattern; for an ending only that ending, in lower case.
     std::string m_pattern;
     Kind m_kind = Kind::Wildcards;
 };
@@ -198,14 +210,21 @@ void searchFolder(const std::string& path, const std::vector<Search>& searches) 
     if (!folder)
         return;
     while (const dirent* listed = ::readdir(folder.get())) {
+        // Most entries match one search or none: the entry is described only when one matches,
+        // and the last search that matches takes it over.
         std::optional<FoundEntry> entry;
+        std::vector<FoundEntry>* taker = nullptr;
         for (const Search& search : searches) {
             if (!search.names.matches(listed->d_name))
                 continue;
-            if (!entry)
+            if (taker)
+                taker->push_back(*entry);
+            else
                 entry = describe(folder.get(), *listed);
-            search.found->push_back(*entry);
+            taker = search.found;
         }
+        if (taker)
+            taker->push_back(std::move(*entry));
     }
 }
 
