@@ -78,6 +78,7 @@ private:
     QButtonGroup* m_modeGroup = nullptr;
     FileListView* m_files = nullptr;
     std::vector<QWidget*> m_controls;
+    bool m_layoutHeld = false;
 };
 
 // Selects or clears an option button. Clearing works also in an exclusive group, so a group can be

@@ -42,6 +42,12 @@ struct FoundEntry {
 // Every entry of the folder part of `pattern` whose name matches its last part ("*" and "?",
 // letters compared without case, "*.*" matching every name), in the order the file system gives.
 std::vector<FoundEntry> findFiles(const std::string& pattern);
+// The matches of each pattern as findFiles gives them, in the order of the patterns. A folder that
+// several patterns search is read once where the system allows, so every pattern sees the same
+// listing in the same order.
+std::vector<std::vector<FoundEntry>> findFilesForEach(const std::vector<std::string>& patterns);
+// Whether anything matches the pattern; the search ends at the first match.
+bool anyFileMatches(const std::string& pattern);
 
 // True when the path names a folder (links followed); nothing when its attributes can't be read.
 std::optional<bool> isDirectory(const std::string& path);

@@ -11,6 +11,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <poll.h>
 #include <pwd.h>
 #include <signal.h>
@@ -143,12 +145,51 @@ bool wildcardMatch(std::string_view pattern, std::string_view name) {
     return p == pattern.size();
 }
 
-bool matches(const std::string& pattern, const std::string& name) {
-    // "*.*" names every entry, also those without a dot, as on Windows.
-    if (pattern == "*.*")
+// A name pattern, sorted once into the test it needs: big folders are searched name by name.
+class NamePattern {
+public:
+    explicit NamePattern(std::string_view pattern) : m_pattern(pattern) {
+        // "*.*" names every entry, also those without a dot, as on Windows.
+        if (pattern == "*.*") {
+            m_kind = Kind::Everything;
+        } else if (pattern.starts_with('*') &&
+                   pattern.find_first_of("*?", 1) == std::string_view::npos) {
+            // The usual pattern, "*" and a literal ending, needs no backtracking.
+            m_kind = Kind::Ending;
+            m_pattern.erase(0, 1);
+            std::ranges::transform(m_pattern, m_pattern.begin(), lowerAscii);
+        }
+    }
+
+    bool matches(std::string_view name) const {
+        switch (m_kind) {
+        case Kind::Everything:
+            return true;
+        case Kind::Ending:
+            return endsWithPattern(name);
+        case Kind::Wildcards:
+            break;
+        }
+        return wildcardMatch(m_pattern, name);
+    }
+
+private:
+    bool endsWithPattern(std::string_view name) const {
+        if (name.size() < m_pattern.size())
+            return false;
+        const std::size_t offset = name.size() - m_pattern.size();
+        for (std::size_t i = 0; i < m_pattern.size(); ++i) {
+            if (lowerAscii(name[offset + i]) != m_pattern[i])
+                return false;
+        }
         return true;
-    return wildcardMatch(pattern, name);
-}
+    }
+
+    enum class Kind { Everything, Ending, Wildcards };
+    // The whole pattern; for an ending only that ending, in lower case.
+    std::string m_pattern;
+    Kind m_kind = Kind::Wildcards;
+};
 
 } // namespace
 
@@ -174,32 +215,101 @@ Result<std::string> temporaryFolder() {
     return Result<std::string>::failure(own.reason() + "; " + shared.reason());
 }
 
-std::vector<FoundEntry> findFiles(const std::string& pattern) {
+namespace {
+
+struct FolderCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+using OpenFolder = std::unique_ptr<DIR, FolderCloser>;
+
+// A search pattern cut into the folder to read and the pattern its names must match.
+struct SplitPattern {
+    std::string folder;
+    std::string names;
+};
+
+SplitPattern splitPattern(const std::string& pattern) {
     const auto cut = pattern.rfind('/');
-    const std::string folder = cut == std::string::npos ? "." : pattern.substr(0, cut + 1);
-    const std::string namePattern = cut == std::string::npos ? pattern : pattern.substr(cut + 1);
-    std::vector<FoundEntry> found;
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return found;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (!matches(namePattern, name))
-            continue;
-        FoundEntry item;
-        item.name = name;
-        item.hidden = name.front() == '.' && name != "." && name != "..";
-        if (entry->d_type == DT_DIR) {
-            item.directory = true;
-        } else if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-            struct stat info {};
-            item.directory =
-                ::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
-        }
-        found.push_back(std::move(item));
+    if (cut == std::string::npos)
+        return {".", pattern};
+    return {pattern.substr(0, cut + 1), pattern.substr(cut + 1)};
+}
+
+FoundEntry describe(DIR* folder, const dirent& listed) {
+    FoundEntry entry;
+    entry.name = listed.d_name;
+    entry.hidden = entry.name.front() == '.' && entry.name != "." && entry.name != "..";
+    if (listed.d_type == DT_DIR) {
+        entry.directory = true;
+    } else if (listed.d_type == DT_LNK || listed.d_type == DT_UNKNOWN) {
+        struct stat info {};
+        entry.directory =
+            ::fstatat(::dirfd(folder), listed.d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
     }
-    ::closedir(dir);
+    return entry;
+}
+
+// One pattern's search within a folder, and where its matches go.
+struct Search {
+    NamePattern names;
+    std::vector<FoundEntry>* found;
+};
+
+// Reads the folder once and hands every entry to each search it matches, so every search sees
+// the same entries in the order the file system gives them.
+void searchFolder(const std::string& path, const std::vector<Search>& searches) {
+    const OpenFolder folder(::opendir(path.c_str()));
+    if (!folder)
+        return;
+    while (const dirent* listed = ::readdir(folder.get())) {
+        // Most entries match one search or none: the entry is described only when one matches,
+        // and the last search that matches takes it over.
+        std::optional<FoundEntry> entry;
+        std::vector<FoundEntry>* taker = nullptr;
+        for (const Search& search : searches) {
+            if (!search.names.matches(listed->d_name))
+                continue;
+            if (taker)
+                taker->push_back(*entry);
+            else
+                entry = describe(folder.get(), *listed);
+            taker = search.found;
+        }
+        if (taker)
+            taker->push_back(std::move(*entry));
+    }
+}
+
+} // namespace
+
+std::vector<FoundEntry> findFiles(const std::string& pattern) {
+    return findFilesForEach({pattern}).front();
+}
+
+// A large folder costs its reading, so each folder is read once, however many patterns search it.
+std::vector<std::vector<FoundEntry>> findFilesForEach(const std::vector<std::string>& patterns) {
+    std::vector<std::vector<FoundEntry>> found(patterns.size());
+    std::map<std::string, std::vector<Search>> searchesByFolder;
+    for (std::size_t i = 0; i < patterns.size(); ++i) {
+        const SplitPattern split = splitPattern(patterns[i]);
+        searchesByFolder[split.folder].push_back({NamePattern(split.names), &found[i]});
+    }
+    for (const auto& [folder, searches] : searchesByFolder)
+        searchFolder(folder, searches);
     return found;
+}
+
+bool anyFileMatches(const std::string& pattern) {
+    const SplitPattern split = splitPattern(pattern);
+    const OpenFolder folder(::opendir(split.folder.c_str()));
+    if (!folder)
+        return false;
+    const NamePattern names(split.names);
+    while (const dirent* entry = ::readdir(folder.get())) {
+        if (names.matches(entry->d_name))
+            return true;
+    }
+    return false;
 }
 
 std::optional<bool> isDirectory(const std::string& path) {

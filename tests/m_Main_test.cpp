@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -480,4 +481,120 @@ TEST(HoldsLineBreak, FindsAFeedOrReturnAnywhere) {
         EXPECT_TRUE(m_Main::holdsLineBreak(text)) << testing::PrintToString(text);
     for (const char* text : {"", "a b", "a\tb", "a\vb\fc"})
         EXPECT_FALSE(m_Main::holdsLineBreak(text)) << testing::PrintToString(text);
+}
+
+namespace {
+
+// A folder of names that test the wildcard rules, with links and a few hundred plain tracks, so
+// the file system's order is its own and not the order of creation.
+struct TrickyFolder {
+    enum class Kind { File, Folder, LinkToFolder, LinkToFile, DanglingLink };
+    struct Entry {
+        std::string name;
+        Kind kind;
+        bool wv;
+        bool wav;
+    };
+    ScratchFolder temp;
+    std::vector<Entry> entries{
+        {"Track 1.wv", Kind::File, true, false},
+        {"TRACK 2.WV", Kind::File, true, false},
+        {"mixed.Wav", Kind::File, false, true},
+        {"a.wav.wv", Kind::File, true, false},
+        {"a.wv.wav", Kind::File, false, true},
+        {".wv", Kind::File, true, false},
+        {"  lead.wav", Kind::File, false, true},
+        {"trail.wav ", Kind::File, false, false},
+        {"star*.wav", Kind::File, false, true},
+        {"q?.wv", Kind::File, true, false},
+        {"\xe9t\xe9.WAV", Kind::File, false, true},
+        {"x.wvx", Kind::File, false, false},
+        {"x.wa", Kind::File, false, false},
+        {"wav", Kind::File, false, false},
+        {"RECYCLED.wv", Kind::File, true, false},
+        {"album.wav", Kind::Folder, false, true},
+        {"link to folder.wv", Kind::LinkToFolder, true, false},
+        {"link to file.wav", Kind::LinkToFile, false, true},
+        {"dangling.wv", Kind::DanglingLink, true, false},
+    };
+
+    TrickyFolder() {
+        for (int i = 0; i < 300; ++i) {
+            const std::string stem = "n" + std::to_string(i);
+            entries.push_back({stem + ".wav", Kind::File, false, true});
+            entries.push_back({stem + ".WV", Kind::File, true, false});
+            entries.push_back({stem + ".txt", Kind::File, false, false});
+        }
+        for (const Entry& entry : entries)
+            make(entry);
+    }
+
+    void make(const Entry& entry) const {
+        const std::filesystem::path path = temp / entry.name;
+        switch (entry.kind) {
+        case Kind::File:
+            temp.write(entry.name);
+            break;
+        case Kind::Folder:
+            temp.makeFolder(entry.name);
+            break;
+        case Kind::LinkToFolder:
+            std::filesystem::create_directory_symlink(temp.makeFolder("target"), path);
+            break;
+        case Kind::LinkToFile:
+            std::filesystem::create_symlink(temp.write("target.txt"), path);
+            break;
+        case Kind::DanglingLink:
+            std::filesystem::create_symlink(temp / "nowhere", path);
+            break;
+        }
+    }
+
+    const Entry* find(const std::string& name) const {
+        const auto found = std::find_if(entries.begin(), entries.end(),
+                                        [&name](const Entry& entry) { return entry.name == name; });
+        return found == entries.end() ? nullptr : &*found;
+    }
+
+    // What a scan without folders must give: for each pattern in turn, the matching names in the
+    // order a listing of the folder shows them, the first of each pattern cleaned.
+    Names expectedScan(const std::vector<bool Entry::*>& patterns) const {
+        Names expected;
+        for (bool Entry::*matches : patterns) {
+            bool first = true;
+            for (const auto& listed : std::filesystem::directory_iterator(temp.path())) {
+                const Entry* entry = find(listed.path().filename().string());
+                if (entry == nullptr || !(entry->*matches))
+                    continue;
+                const bool folder =
+                    entry->kind == Kind::Folder || entry->kind == Kind::LinkToFolder;
+                if (!folder)
+                    expected.push_back(first ? m_Main::CleanString(entry->name) : entry->name);
+                first = false;
+            }
+        }
+        expected.emplace_back();
+        return expected;
+    }
+};
+
+} // namespace
+
+// The folder is read once for all patterns; the names must still come pattern after pattern, in
+// the file system's order, a name as often as patterns match it.
+TEST(ListFiles, KeepsTheFileSystemsOrderForEveryPattern) {
+    const TrickyFolder tricky;
+    using Entry = TrickyFolder::Entry;
+    struct Case {
+        const char* patterns;
+        std::vector<bool Entry::*> pieces;
+    };
+    const Case cases[] = {
+        {"*.wv;*.wav", {&Entry::wv, &Entry::wav}},
+        {"*.WAV;*.wv;*.wav", {&Entry::wav, &Entry::wv, &Entry::wav}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.patterns);
+        EXPECT_EQ(listFiles(tricky.temp.path(), c.patterns, false), tricky.expectedScan(c.pieces));
+    }
 }
