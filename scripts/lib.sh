@@ -2,7 +2,9 @@
 # shellcheck shell=bash
 
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev
-                libbenchmark-dev wavpack fonts-liberation2)
+                libbenchmark-dev wavpack fonts-liberation2 appstream)
+# Making the Debian package: dpkg-shlibdeps finds the libraries the program links, with `file`.
+PACKAGE_PACKAGES=(dpkg-dev file)
 
 # Installs those of the named Debian packages that are not installed yet.
 ensure_packages() {
