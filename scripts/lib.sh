@@ -15,19 +15,24 @@ ensure_packages() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing: ${missing[*]}"
+    apt_install --no-install-recommends "${missing[@]}"
+}
+
+# Installs Debian packages (names or package files) with apt-get, as root or through sudo.
+apt_install() {
     local sudo=()
     if [ "$(id -u)" -ne 0 ]; then
         if command -v sudo >/dev/null 2>&1; then
             sudo=(sudo)
         else
-            echo "These Debian packages are missing: ${missing[*]}" >&2
-            echo "Install them as root (apt-get install ${missing[*]}), or install sudo." >&2
+            echo "Installing needs root: apt-get install $*" >&2
+            echo "Run that as root, or install sudo." >&2
             exit 1
         fi
     fi
     export DEBIAN_FRONTEND=noninteractive
     "${sudo[@]}" apt-get update -qq
-    "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    "${sudo[@]}" apt-get install -y -qq "$@"
 }
 
 # Configures the given build folder; further arguments go to CMake.
