@@ -282,8 +282,8 @@ bool Document::replaceEntry(Entry& entry, std::string_view value) {
 }
 
 void Document::insertEntry(std::uint32_t section, std::string line) {
-    const auto piece = m_pieces.insert(placeAfter(m_sectionTails[section]),
-                                       Piece{0, 0, std::move(line)});
+    const auto piece =
+        m_pieces.insert(placeAfter(m_sectionTails[section]), Piece{0, 0, std::move(line)});
     addEntry(section, parseLine(*piece->own, 0).name, piece);
     m_sectionTails[section] = piece;
     m_changed = true;
@@ -435,7 +435,8 @@ std::optional<std::string> readPlainFile(const std::string& file) {
 }
 
 bool isStillThere(int fd, const std::string& path) {
-    struct stat open {}, named {};
+    struct stat open {};
+    struct stat named {};
     return ::fstat(fd, &open) == 0 && ::stat(path.c_str(), &named) == 0 &&
            open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
