@@ -165,7 +165,9 @@ void FileListView::dropEvent(QDropEvent* event) {
     }
     m_model->append(std::move(additions.entries));
     m_ListView::AutoSizeLastColumn(*this);
-    tellLeftOut(additions.leftOut);
+    // The drag source waits until the drop returns, so the message comes after it.
+    QMetaObject::invokeMethod(
+        this, [this, count = additions.leftOut] { tellLeftOut(count); }, Qt::QueuedConnection);
 }
 
 // The visible width also changes when the vertical scroll bar comes or goes; the column follows.

@@ -305,13 +305,12 @@ TEST(JobPlan, SelfExtractingIsRefusedBeforeAnythingIsWrittenOnlyByWavPack5AndLat
         context.toolVersion = row.version;
         const JobPlan plan = planJob(kTwoEntries, row.tab, context);
         EXPECT_EQ(plan.refusal, row.refusal) << row.name;
+        EXPECT_EQ(plan.cleaned, (CleanedBoxes{"E:\\Out", ""})) << row.name;
         if (row.refusal) {
-            EXPECT_FALSE(plan.cleaned) << row.name;
             EXPECT_FALSE(plan.stopMessage) << row.name;
             EXPECT_FALSE(plan.outdirText) << row.name;
             EXPECT_EQ(plan.scriptText, "") << row.name;
         } else {
-            EXPECT_EQ(plan.cleaned, (CleanedBoxes{"E:\\Out", ""})) << row.name;
             EXPECT_EQ(plan.outdirText, "E:\\Out") << row.name;
             EXPECT_EQ(jobLineOf(plan).find(" -e ") != std::string::npos, row.writesSelfSwitch)
                 << row.name;

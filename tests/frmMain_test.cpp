@@ -958,6 +958,58 @@ TEST_F(MainWindowJobTest, TheInstalledWavPackRefusesASelfExtractingExecutableBef
     EXPECT_FALSE(list()->hasFocus());
 }
 
+// A name that is not UTF-8 reaches the tool with its own bytes, from the drop to the packed file.
+TEST_F(MainWindowJobTest, ANameThatIsNotUtf8IsPackedUnderItsOwnBytes) {
+    const std::string track = root.write("Caf\xe9.wav", waveFile(0));
+    ASSERT_TRUE(
+        dragAndDropPaths(*list()->viewport(), {track}, Qt::CopyAction, QPoint(10, 10)).entered);
+    clickButton("cmdGo");
+    EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
+    EXPECT_EQ(readFile(temporaryFolder + "filelist.tmp"), track + "\r\n\r\n");
+    EXPECT_EQ(verifyPacked(root / "Caf\xe9.wv", log), 0) << readFile(log);
+}
+
+namespace {
+
+struct LineBreakBox {
+    int tab;
+    const char* tick; // the check box that makes the job pass the box on, if any
+    const char* box;
+    const char* message;
+};
+
+} // namespace
+
+// A text the job passes on can't hold a line break: Go says so and writes nothing at all.
+TEST_F(MainWindowJobTest, ALineBreakInAPassedTextStopsGoBeforeAnythingIsWritten) {
+    const LineBreakBox boxes[] = {
+        {0, nullptr, "txtPath", "The output directory can't hold a line break."},
+        {1, nullptr, "txtPathLossy", "The output directory can't hold a line break."},
+        {2, nullptr, "txtPathUnpack", "The output directory can't hold a line break."},
+        {0, "chkOpt", "txtOpt", "The extra options can't hold a line break."},
+        {1, "chkOptLossy", "txtOptLossy", "The extra options can't hold a line break."},
+        {2, "chkOptUnpack", "txtOptUnpack", "The extra options can't hold a line break."},
+        {1, nullptr, "txtBitrate", "The bitrate can't hold a line break."},
+    };
+    drop({root.write("a.wav", waveFile(0))});
+    for (const LineBreakBox& b : boxes) {
+        SCOPED_TRACE(b.box);
+        find<TabControl>("SSTab1")->setTab(b.tab);
+        if (b.tick)
+            find<QCheckBox>(b.tick)->setChecked(true);
+        const QString text = QString::fromLatin1(b.box) + "\n-y";
+        find<QLineEdit>(b.box)->setText(text);
+        ASSERT_EQ(find<QLineEdit>(b.box)->text(), text) << "the box holds the line break";
+        messages.clear();
+        clickButton("cmdGo");
+        EXPECT_EQ(messages, std::vector<QString>{b.message});
+        EXPECT_FALSE(std::filesystem::exists(temporaryFolder + "filelist.tmp"));
+        EXPECT_TRUE(startedScripts.empty());
+        EXPECT_EQ(find<QLineEdit>(b.box)->text(), text);
+        find<QLineEdit>(b.box)->setText(b.box == std::string("txtBitrate") ? "320" : "");
+    }
+}
+
 TEST_F(MainWindowTest, IsResizedAndLaidOutAtOnceBeforeShown) {
     window.resizeOuterTwips({9000, 7500});
     EXPECT_EQ(window.size(), Twips::toPixels(QRectF(0, 0, 8880, 7095), window).size());
