@@ -23,10 +23,13 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QWindow>
 
 #include <map>
@@ -94,12 +97,19 @@ QWidget* createControl(ControlKind kind, const QString& caption, QWidget* parent
     return nullptr;
 }
 
+// Read as the PNG it is: finding the format out would load every image plugin to ask it.
+QPixmap windowIcon16() {
+    QImageReader reader(QStringLiteral(":/quendral/quendral.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
 } // namespace
 
 frmMain::frmMain(QWidget* parent) : QWidget(parent) {
     setObjectName("frmMain");
     setWindowTitle(WindowDescription::kMainCaption);
-    setWindowIcon(QIcon(":/quendral/quendral.png"));
+    setWindowIcon(windowIcon16());
     Look::apply(*this);
     createControls();
     sizeLabelsToCaptions();
@@ -232,6 +242,8 @@ void frmMain::showCleanedBoxes(const JobBuilder::CleanedBoxes& cleaned) {
 
 void frmMain::load() {
     if (m_Main::FileExists(f_INI::defaultSettingsFile())) {
+        // The restore sets the bounds one by one; the window is laid out once, after the last.
+        const QScopedValueRollback holdLayout(m_layoutHeld, true);
         FormAdapter form(*this);
         f_INI::LoadFormSettings(form, "", false);
     } else {
@@ -243,6 +255,7 @@ void frmMain::load() {
     // Every rule holds from the start, whatever the restore did or left undone.
     for (const WindowDescription::DependentRule& rule : WindowDescription::dependentRules())
         applyRule(rule);
+    layOut();
 }
 
 // Closing is never refused.
@@ -327,7 +340,7 @@ WindowDescription::MainWindowLayout frmMain::currentLayout() const {
 }
 
 void frmMain::layOut() {
-    if (isMinimized())
+    if (m_layoutHeld || isMinimized())
         return;
     WindowDescription::MainWindowLayout layout = currentLayout();
     if (toQt(layout.client) != clientSizeTwips()) {

@@ -110,6 +110,22 @@ bool outputFolderUsed(const UnpackTab& tab) {
     return !tab.txtPathUnpack.empty() && !tab.chkVerify;
 }
 
+bool selfExtractingAsked(const ActiveTab& tab) {
+    return std::visit(Overloaded{[](const LosslessTab& t) { return t.chkSelf; },
+                                 [](const HybridTab& t) { return t.chkSelfLossy; },
+                                 [](const UnpackTab&) { return false; }},
+                      tab);
+}
+
+// WavPack 5 dropped self-extracting executables; the job is refused before it could delete a source
+// file or pack half of the list.
+std::optional<std::string> selfExtractingRefusal(const ActiveTab& tab, const ToolVersion& version) {
+    if (!WavPackVersion::speaksModernCommandLine(version) || !selfExtractingAsked(tab))
+        return std::nullopt;
+    return version.text + " cannot create self-extracting executables. Untick \"Create "
+                          "self-extracting executable\" to go on.";
+}
+
 // A text the job passes on, with the message that refuses a line break in it.
 struct PassedText {
     const std::string& text;
@@ -148,22 +164,6 @@ std::optional<std::string> lineBreakRefusal(const ActiveTab& cleanedTab) {
         if (m_Main::holdsLineBreak(passed.text))
             return passed.lineBreakMessage;
     return std::nullopt;
-}
-
-bool selfExtractingAsked(const ActiveTab& tab) {
-    return std::visit(Overloaded{[](const LosslessTab& t) { return t.chkSelf; },
-                                 [](const HybridTab& t) { return t.chkSelfLossy; },
-                                 [](const UnpackTab&) { return false; }},
-                      tab);
-}
-
-// WavPack 5 dropped self-extracting executables; the job is refused before it could delete a source
-// file or pack half of the list.
-std::optional<std::string> refusalFor(const ActiveTab& tab, const ToolVersion& version) {
-    if (!WavPackVersion::speaksModernCommandLine(version) || !selfExtractingAsked(tab))
-        return std::nullopt;
-    return version.text + " cannot create self-extracting executables. Untick \"Create "
-                          "self-extracting executable\" to go on.";
 }
 
 bool bitrateMissing(const ActiveTab& tab) {
@@ -267,6 +267,8 @@ JobPlan planJob(std::span<const ListEntry> entries, const ActiveTab& tab,
         },
         cleanedTab);
     plan.refusal = lineBreakRefusal(cleanedTab);
+    if (!plan.refusal)
+        plan.refusal = selfExtractingRefusal(cleanedTab, context.toolVersion);
     if (plan.refusal)
         return plan;
     plan.listText = listText(entries);
@@ -276,9 +278,6 @@ JobPlan planJob(std::span<const ListEntry> entries, const ActiveTab& tab,
         return plan;
     }
     plan.cleaned = cleaned;
-    plan.refusal = refusalFor(cleanedTab, context.toolVersion);
-    if (plan.refusal)
-        return plan;
     if (bitrateMissing(cleanedTab)) {
         plan.stopMessage = kEnterBitrate;
         return plan;
@@ -335,7 +334,7 @@ JobOutcome runJob(std::span<const ListEntry> entries, const ActiveTab& tab,
     context.pause = environment.isWin2000 || environment.isWinXP || environment.isWinNT4;
     const JobPlan plan = planJob(entries, tab, context);
     if (plan.refusal)
-        return stop(*plan.refusal, JobOutcome{plan.cleaned, false});
+        return stop(*plan.refusal);
 
     if (const Status written = m_Main::WriteTextFile(plan.listText, folder + kListFile, 0);
         !written)

@@ -114,10 +114,10 @@ struct JobContext {
     bool pause = false;                      // the batch script waits for a key at its end
 };
 struct JobPlan {
-    std::string listText; // "filelist.tmp", before the writer's CR LF
-    // Shown before any file is written; then the run ends: a text the list files can't carry, or a
+    // Shown before anything is written; then the run ends. For a text the job can't pass on, or a
     // job the tool can't do.
     std::optional<std::string> refusal;
+    std::string listText; // "filelist.tmp", before the writer's CR LF
     std::optional<std::string>
         stopMessage; // shown once "filelist.tmp" is written; then the run ends
     std::optional<CleanedBoxes> cleaned;

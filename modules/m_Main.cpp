@@ -79,7 +79,7 @@ bool FileExists(const std::optional<std::string>& file, const std::optional<std:
     if (base.empty() || base.back() != platform::kSeparator)
         base += platform::kSeparator;
     if (!file)
-        return !platform::findFiles(base + "*").empty();
+        return platform::anyFileMatches(base + "*");
     return anyPlainFile(base + *file);
 }
 
@@ -146,13 +146,16 @@ void ListFiles(std::string folder, const std::string& patterns, std::vector<std:
     folder = AddBackslash(folder);
     if (!FileExists(std::nullopt, folder))
         return;
-    for (const std::string& piece : splitAt(patterns, ';')) {
+    std::vector<std::string> searches;
+    for (const std::string& piece : splitAt(patterns, ';'))
+        searches.push_back(folder + piece);
+    for (std::vector<platform::FoundEntry>& matches : platform::findFilesForEach(searches)) {
         bool firstMatch = true;
-        for (const platform::FoundEntry& entry : platform::findFiles(folder + piece)) {
+        for (platform::FoundEntry& entry : matches) {
             // Only the first match of a search is cleaned; later names keep blanks at their ends.
             // Cleaning a line break off a name would name another file.
-            std::string name =
-                firstMatch && !holdsLineBreak(entry.name) ? CleanString(entry.name) : entry.name;
+            std::string name = firstMatch && !holdsLineBreak(entry.name) ? CleanString(entry.name)
+                                                                       : std::move(entry.name);
             firstMatch = false;
             if (name == "." || name == "..")
                 continue;

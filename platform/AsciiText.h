@@ -16,9 +16,15 @@ inline bool equalIgnoringCase(std::string_view a, std::string_view b) {
     return std::ranges::equal(a, b, {}, lowerAscii, lowerAscii);
 }
 
-// The text without the spaces, tabs and line-end characters around it.
+// Spaces, tabs and the line-end characters that stay within a line.
+constexpr std::string_view kWhitespace = " \t\r\v\f";
+
+constexpr bool isWhitespace(char c) {
+    return kWhitespace.find(c) != std::string_view::npos;
+}
+
+// The text without the whitespace around it.
 inline std::string_view trimWhitespace(std::string_view text) {
-    constexpr std::string_view kWhitespace = " \t\r\v\f";
     const auto first = text.find_first_not_of(kWhitespace);
     if (first == std::string_view::npos)
         return {};

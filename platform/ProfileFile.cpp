@@ -5,6 +5,7 @@
 #include "LinuxFiles.h"
 #include "platform.h"
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -96,8 +97,28 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view lowerPrefix)
     return true;
 }
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+// Just past the line feed that ends the line from `start`, or the end of the text. Eight bytes are
+// looked at in one step: the lines of a settings file are short, and a library search costs more
+// to start than to run over them.
+std::size_t lineEnd(std::string_view text, std::size_t start) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    // The first byte in memory must be the lowest one of the word.
+    constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+    std::size_t at = start;
+    for (; kLittleEndian && at + sizeof(std::uint64_t) <= text.size();
+         at += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        const std::uint64_t feeds = word ^ (kOnes * '\n');
+        // The lowest flagged byte is the first line feed; those above it may be false alarms.
+        const std::uint64_t flags = (feeds - kOnes) & ~feeds & kHighBits;
+        if (flags == 0)
+            continue;
+        return at + static_cast<std::size_t>(std::countr_zero(flags)) / 8 + 1;
+    }
+    const auto newline = text.find('\n', at);
+    return newline == std::string_view::npos ? text.size() : newline + 1;
 }
 
 } // namespace
@@ -117,12 +138,11 @@ void Document::scanFor(std::string_view prefix) const {
     const std::string_view text = m_text;
     std::optional<std::uint32_t> section;
     for (std::size_t start = 0; start < text.size();) {
-        const auto newline = text.find('\n', start);
-        const std::size_t end = newline == std::string_view::npos ? text.size() : newline + 1;
+        const std::size_t end = lineEnd(text, start);
         const std::size_t lineStart = start;
         start = end;
         std::size_t body = lineStart;
-        while (body < end && isBlank(text[body]))
+        while (body < end && isWhitespace(text[body]))
             ++body;
         if (body == end || text[body] == '\n')
             continue;

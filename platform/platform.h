@@ -42,6 +42,12 @@ struct FoundEntry {
 // Every entry of the folder part of `pattern` whose name matches its last part ("*" and "?",
 // letters compared without case, "*.*" matching every name), in the order the file system gives.
 std::vector<FoundEntry> findFiles(const std::string& pattern);
+// The matches of each pattern as findFiles gives them, in the order of the patterns. A folder that
+// several patterns search is read once where the system allows, so every pattern sees the same
+// listing in the same order.
+std::vector<std::vector<FoundEntry>> findFilesForEach(const std::vector<std::string>& patterns);
+// Whether anything matches the pattern; the search ends at the first match.
+bool anyFileMatches(const std::string& pattern);
 
 // True when the path names a folder (links followed); nothing when its attributes can't be read.
 std::optional<bool> isDirectory(const std::string& path);
@@ -82,8 +88,10 @@ std::optional<std::string> findTool(const std::string& toolFile,
 Result<std::string> runForOutput(const std::vector<std::string>& argv,
                                  std::chrono::milliseconds timeout);
 
-// Runs the script in a new console window that stays open until the user dismisses it.
-Status startConsole(const std::string& scriptPath);
+// Runs the script in a new console window, titled `title` where the terminal allows, that stays
+// open until the user dismisses it. A terminal that can't be run, or that ends with an error
+// within a short moment, is a failure with its reason; the job itself is not waited for.
+Status startConsole(const std::string& scriptPath, const std::string& title);
 
 } // namespace platform
 

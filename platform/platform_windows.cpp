@@ -98,6 +98,23 @@ std::vector<FoundEntry> findFiles(const std::string& pattern) {
     return found;
 }
 
+// The system matches each pattern by its own rules (short names included), so each is its own search.
+std::vector<std::vector<FoundEntry>> findFilesForEach(const std::vector<std::string>& patterns) {
+    std::vector<std::vector<FoundEntry>> found;
+    for (const std::string& pattern : patterns)
+        found.push_back(findFiles(pattern));
+    return found;
+}
+
+bool anyFileMatches(const std::string& pattern) {
+    WIN32_FIND_DATAA data{};
+    const HANDLE search = ::FindFirstFileA(pattern.c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    ::FindClose(search);
+    return true;
+}
+
 std::optional<bool> isDirectory(const std::string& path) {
     const DWORD attributes = ::GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
@@ -260,8 +277,8 @@ Result<std::string> runForOutput(const std::vector<std::string>& argv,
 }
 
 // The command interpreter runs the batch file in a console window of its own, shown normally
-// with the focus.
-Status startConsole(const std::string& scriptPath) {
+// with the focus; the window keeps the interpreter's own title.
+Status startConsole(const std::string& scriptPath, const std::string& /*title*/) {
     std::string commandLine = "cmd.exe /c " + quotedWhenBlank(scriptPath);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;

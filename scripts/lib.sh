@@ -28,11 +28,18 @@ ensure_packages() {
     "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# Configures the given build folder; further arguments go to CMake.
+# The test builds treat warnings as errors. A user's build (scripts/run, plain CMake) does not,
+# so that a newer compiler's new warning never keeps anyone from building Quendral.
+STRICT_WARNINGS=(-DQUENDRAL_WERROR=ON)
+
+# Configures the given build folder; further arguments go to CMake (a later
+# -DCMAKE_BUILD_TYPE wins). Rebuilds reuse earlier compiles when ccache is installed.
 configure_into() {
     local dir=$1
     shift
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    local launcher=()
+    command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@"
 }
 
 # Configures and builds everything into the given folder; further arguments go to CMake.

@@ -305,12 +305,13 @@ TEST(JobPlan, SelfExtractingIsRefusedBeforeAnythingIsWrittenOnlyByWavPack5AndLat
         context.toolVersion = row.version;
         const JobPlan plan = planJob(kTwoEntries, row.tab, context);
         EXPECT_EQ(plan.refusal, row.refusal) << row.name;
-        EXPECT_EQ(plan.cleaned, (CleanedBoxes{"E:\\Out", ""})) << row.name;
         if (row.refusal) {
+            EXPECT_FALSE(plan.cleaned) << row.name;
             EXPECT_FALSE(plan.stopMessage) << row.name;
             EXPECT_FALSE(plan.outdirText) << row.name;
             EXPECT_EQ(plan.scriptText, "") << row.name;
         } else {
+            EXPECT_EQ(plan.cleaned, (CleanedBoxes{"E:\\Out", ""})) << row.name;
             EXPECT_EQ(plan.outdirText, "E:\\Out") << row.name;
             EXPECT_EQ(jobLineOf(plan).find(" -e ") != std::string::npos, row.writesSelfSwitch)
                 << row.name;
@@ -502,6 +503,7 @@ protected:
     std::string m_temp = m_root.makeFolder("job's temp") + "/";
     std::vector<std::string> m_messages;
     std::vector<std::string> m_started;
+    std::vector<std::string> m_titles;
     Status m_startAnswer = succeeded();
 
     JobEnvironment environment(ScriptKind kind = ScriptKind::Shell) {
@@ -510,8 +512,9 @@ protected:
         environment.temporaryFolder = m_temp;
         environment.scriptKind = kind;
         environment.showMessage = [this](const std::string& text) { m_messages.push_back(text); };
-        environment.startScript = [this](const std::string& path) {
+        environment.startScript = [this](const std::string& path, const std::string& title) {
             m_started.push_back(path);
+            m_titles.push_back(title);
             return m_startAnswer;
         };
         return environment;
@@ -704,6 +707,20 @@ TEST_F(JobRun, WhatIsWrittenCleanedAndStartedWhenARunEnds) {
                               : std::vector<std::string>{};
         EXPECT_EQ(m_started, expectedStarts) << row.name;
     }
+}
+
+TEST_F(JobRun, TheConsoleIsTitledAfterTheProgramAndTheTool) {
+    ScratchFolder tools;
+    for (const char* tool : {"wavpack", "wvunpack"})
+        tools.writeProgram(tool, "#!/bin/sh\n");
+    ScopedEnvironment path("PATH", tools.path());
+    runJob(kLocalEntries, LosslessTab{}, environment());
+    runJob(kLocalEntries, hybrid([](HybridTab&) {}), environment());
+    runJob(kLocalEntries, UnpackTab{}, environment());
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(m_titles,
+              (std::vector<std::string>{"Quendral \u2013 wavpack", "Quendral \u2013 wavpack",
+                                        "Quendral \u2013 wvunpack"}));
 }
 
 TEST_F(JobRun, EmptyListWritesNoFileAtAll) {

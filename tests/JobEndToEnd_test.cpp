@@ -45,7 +45,7 @@ protected:
         environment.temporaryFolder = m_temp;
         environment.scriptKind = platform::ScriptKind::Shell;
         environment.showMessage = [this](const std::string& text) { m_messages.push_back(text); };
-        environment.startScript = [this](const std::string& script) {
+        environment.startScript = [this](const std::string& script, const std::string&) {
             return runScript(script, m_log);
         };
         ASSERT_TRUE(runJob(entries, tab, environment).started) << readFile(m_log);
