@@ -3,6 +3,7 @@
 #include "JobBuilder.h"
 
 #include "OSversion.h"
+#include "f_INI.h"
 #include "m_Main.h"
 
 #include <vector>
@@ -296,6 +297,11 @@ JobPlan planJob(std::span<const ListEntry> entries, const ActiveTab& tab,
     return plan;
 }
 
+std::string consoleTitle(const ActiveTab& tab) {
+    constexpr const char* kEnDashUtf8 = "\xE2\x80\x93";
+    return std::string(f_INI::kProgramTitle) + " " + kEnDashUtf8 + " " + toolNameOf(tab);
+}
+
 JobEnvironment systemEnvironment(std::function<void(const std::string& text)> showMessage) {
     JobEnvironment environment;
     environment.programFolder = platform::programFolder();
@@ -354,7 +360,7 @@ JobOutcome runJob(std::span<const ListEntry> entries, const ActiveTab& tab,
                                      : platform::replaceFile(scriptPath, plan.scriptText, true);
     if (!scriptWritten)
         return stop(writeFailed(scriptWritten), outcome);
-    if (const Status started = environment.startScript(scriptPath); !started)
+    if (const Status started = environment.startScript(scriptPath, consoleTitle(tab)); !started)
         return stop("The job could not be started: " + started.reason() + ".", outcome);
     outcome.started = true;
     return outcome;

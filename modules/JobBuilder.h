@@ -87,7 +87,7 @@ struct JobEnvironment {
     bool isWinXP = false;
     bool isWinNT4 = false;
     std::function<void(const std::string& text)> showMessage;
-    std::function<Status(const std::string& scriptPath)> startScript;
+    std::function<Status(const std::string& scriptPath, const std::string& title)> startScript;
 };
 
 // The running program's environment: its folders, the system's answers and the console start.
@@ -128,6 +128,9 @@ struct JobPlan {
 };
 JobPlan planJob(std::span<const ListEntry> entries, const ActiveTab& tab,
                 const JobContext& context);
+
+// The title of the job's console window: the program's and the tool's name.
+std::string consoleTitle(const ActiveTab& tab);
 
 // The text in single quotes, so the shell takes it as one word exactly as it stands.
 std::string shellQuote(std::string_view text);

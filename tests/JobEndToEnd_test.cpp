@@ -327,7 +327,7 @@ protected:
         environment.showMessage = [&messages](const std::string& text) {
             messages.push_back(text);
         };
-        environment.startScript = [&result](const std::string& script) {
+        environment.startScript = [&result](const std::string& script, const std::string&) {
             return runScript(script, result.log);
         };
         EXPECT_TRUE(
@@ -378,7 +378,7 @@ protected:
             messages.push_back(text);
         };
         bool started = false;
-        environment.startScript = [&started](const std::string&) {
+        environment.startScript = [&started](const std::string&, const std::string&) {
             started = true;
             return succeeded();
         };
