@@ -136,7 +136,8 @@ void BM_DropBigFolder(benchmark::State& state) {
     }
     if (host.list->entries().size() != 2 * kTracksOfEachKind)
         state.SkipWithError("the drop did not add every track");
-    state.counters["bare_listing_ms"] = listing.wall * 1e3 / static_cast<double>(state.iterations());
+    state.counters["bare_listing_ms"] =
+        listing.wall * 1e3 / static_cast<double>(state.iterations());
     state.counters["ratio"] = dropping.wall / listing.wall;
     state.counters["cpu_ratio"] = dropping.processor / listing.processor;
 }

@@ -29,7 +29,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopedValueRollback>
 #include <QWindow>
 
 #include <map>
@@ -242,8 +241,6 @@ void frmMain::showCleanedBoxes(const JobBuilder::CleanedBoxes& cleaned) {
 
 void frmMain::load() {
     if (m_Main::FileExists(f_INI::defaultSettingsFile())) {
-        // The restore sets the bounds one by one; the window is laid out once, after the last.
-        const QScopedValueRollback holdLayout(m_layoutHeld, true);
         FormAdapter form(*this);
         f_INI::LoadFormSettings(form, "", false);
     } else {
@@ -255,7 +252,6 @@ void frmMain::load() {
     // Every rule holds from the start, whatever the restore did or left undone.
     for (const WindowDescription::DependentRule& rule : WindowDescription::dependentRules())
         applyRule(rule);
-    layOut();
 }
 
 // Closing is never refused.
@@ -288,6 +284,17 @@ void frmMain::resizeOuterTwips(const QSizeF& outer) {
         Twips::toPixels(QRectF({}, outer - toQt(WindowDescription::kClassicFrame)), *this).size());
     if (!isVisible())
         layOut();
+}
+
+void frmMain::holdLayout() {
+    m_layoutHeld = true;
+}
+
+void frmMain::releaseLayout() {
+    if (!m_layoutHeld)
+        return;
+    m_layoutHeld = false;
+    layOut();
 }
 
 QSizeF frmMain::clientSizeTwips() const {

@@ -39,6 +39,10 @@ public:
     // the window is first shown.
     void moveTwips(const QPointF& place);
     void resizeOuterTwips(const QSizeF& outer);
+    // While the layout is held, moves and resizes lay nothing out; releasing it lays the window
+    // out once, at the size it has then.
+    void holdLayout();
+    void releaseLayout();
 
     // Who starts the job script instead of the terminal window; an empty function restores it.
     using ScriptStarter =

@@ -98,7 +98,7 @@ std::vector<FoundEntry> findFiles(const std::string& pattern) {
     return found;
 }
 
-// The system matches each pattern by its own rules (short names included), so each is its own search.
+// The system matches each pattern by its own rules, short names included: one search each.
 std::vector<std::vector<FoundEntry>> findFilesForEach(const std::vector<std::string>& patterns) {
     std::vector<std::vector<FoundEntry>> found;
     for (const std::string& pattern : patterns)

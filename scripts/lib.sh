@@ -2,7 +2,9 @@
 # shellcheck shell=bash
 
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev
-                libbenchmark-dev wavpack fonts-liberation2)
+                libbenchmark-dev wavpack fonts-liberation2 appstream)
+# Making the Debian package: dpkg-shlibdeps finds the libraries the program links, with `file`.
+PACKAGE_PACKAGES=(dpkg-dev file)
 
 # Installs those of the named Debian packages that are not installed yet.
 ensure_packages() {
@@ -13,19 +15,24 @@ ensure_packages() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing: ${missing[*]}"
+    apt_install --no-install-recommends "${missing[@]}"
+}
+
+# Installs Debian packages (names or package files) with apt-get, as root or through sudo.
+apt_install() {
     local sudo=()
     if [ "$(id -u)" -ne 0 ]; then
         if command -v sudo >/dev/null 2>&1; then
             sudo=(sudo)
         else
-            echo "These Debian packages are missing: ${missing[*]}" >&2
-            echo "Install them as root (apt-get install ${missing[*]}), or install sudo." >&2
+            echo "Installing needs root: apt-get install $*" >&2
+            echo "Run that as root, or install sudo." >&2
             exit 1
         fi
     fi
     export DEBIAN_FRONTEND=noninteractive
     "${sudo[@]}" apt-get update -qq
-    "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    "${sudo[@]}" apt-get install -y -qq "$@"
 }
 
 # The test builds treat warnings as errors. A user's build (scripts/run, plain CMake) does not,
