@@ -146,11 +146,13 @@ TEST_F(JobEndToEnd, VerifyOnlyWritesNoAudio) {
 // Every setting the window can produce, on each page, against the installed tools.
 //
 // A page's state is every combination of its controls: each mode button or none of them (a
-// settings file may leave none selected), every check box ticked or not (also those that "Verify
-// only" disables, which keep their ticks), each text of the raw list, and the output folder empty
-// or set. The extra-options box is the user's own command line and the bitrate goes to the tool
-// as typed, so they hold one value each (unticked, "320"): they are the user's switches, not ours.
-// States that give the same job line are one job; each distinct job runs once, on its own files.
+// settings file may leave none selected), every check box ticked or not (a grayed box counts as
+// not ticked; those that "Verify only" disables keep their ticks), each text of the raw list, and
+// the output folder empty or set. The extra-options box is the user's own command line and the
+// bitrate goes to the tool as typed, so they hold one value each (unticked, "320"): they are the
+// user's switches, not ours. States that give the same job line are one job; each distinct job runs
+// once, on its own files: 192 lossless, 64 hybrid and 17 unpack jobs, and the one refusal of a
+// self-extracting executable on each packing page.
 
 constexpr const char* kOutputMark = "<output folder>";
 
@@ -389,16 +391,26 @@ protected:
     }
 };
 
+bool refusedByTheInstalledTool(const ActiveTab& state) {
+    return asksForSelfExtracting(state) &&
+           WavPackVersion::speaksModernCommandLine(installedVersion(state));
+}
+
 TEST_F(EveryWindowSetting, PacksOnEveryLosslessAndHybridJobAndVerifies) {
-    for (const auto& states : {everyLosslessState(), everyHybridState()}) {
-        for (const auto& state : states)
+    struct Page {
+        std::vector<ActiveTab> states;
+        std::size_t distinctJobs; // the refusal included
+    };
+    for (const Page& page :
+         {Page{everyLosslessState(), 192 + 1}, Page{everyHybridState(), 64 + 1}}) {
+        for (const auto& state : page.states)
             EXPECT_EQ(jobFor(state).find("cannot create self-extracting executables") !=
                           std::string::npos,
-                      asksForSelfExtracting(state) &&
-                          WavPackVersion::speaksModernCommandLine(installedVersion(state)));
-        for (const auto& [job, state] : distinctJobs(states)) {
-            if (asksForSelfExtracting(state) &&
-                WavPackVersion::speaksModernCommandLine(installedVersion(state)))
+                      refusedByTheInstalledTool(state));
+        const auto jobs = distinctJobs(page.states);
+        EXPECT_EQ(jobs.size(), page.distinctJobs);
+        for (const auto& [job, state] : jobs) {
+            if (refusedByTheInstalledTool(state))
                 expectRefused(job, state);
             else
                 expectPacked(job, state);
@@ -411,7 +423,9 @@ TEST_F(EveryWindowSetting, UnpacksOrVerifiesOnEveryUnpackJob) {
     ASSERT_EQ(runAndWait({installedTool("wavpack"), "-q", packed}, m_root / "pack.log"), 0)
         << readFile(m_root / "pack.log");
     const std::string packedBytes = readFile(m_root / "packed/track.wv");
-    for (const auto& [job, state] : distinctJobs(everyUnpackState()))
+    const auto jobs = distinctJobs(everyUnpackState());
+    EXPECT_EQ(jobs.size(), 16u + 1u) << "each of the four boxes but verify, or verify alone";
+    for (const auto& [job, state] : jobs)
         expectUnpacked(job, std::get<UnpackTab>(state), packedBytes);
 }
 
