@@ -113,7 +113,7 @@ std::string listText(std::span<const ListEntry> entries) {
 // characters (a folder such as "R&D" would end the command), so only then is it quoted.
 std::string batchArgument(const std::string& argument) {
     return argument.find_first_of(" &|<>^()") == std::string::npos ? argument
-                                                                    : '"' + argument + '"';
+                                                                   : '"' + argument + '"';
 }
 
 std::string jobLine(const JobContext& context, const std::string& switches, bool withOutdir) {

@@ -176,9 +176,19 @@ Status startConsole(const std::string& scriptPath) {
     return succeeded();
 }
 
+namespace {
+std::string settingsFolderForTests;
+} // namespace
+
 // The settings file stands next to the program.
 std::string settingsFile(const std::string& title) {
-    return programFolder() + "\\" + title + ".ini";
+    const std::string folder =
+        settingsFolderForTests.empty() ? programFolder() : settingsFolderForTests;
+    return folder + "\\" + title + ".ini";
+}
+
+void setSettingsFolderForTests(const std::string& folder) {
+    settingsFolderForTests = folder;
 }
 
 std::string readProfileString(const std::string& section, const std::string& key,

@@ -47,7 +47,8 @@ protected:
         const std::string folder = m_root.makeFolder("the program");
         if (platform::kScriptKind == platform::ScriptKind::Batch) {
             for (const char* tool : {"wavpack", "wvunpack"})
-                fs::copy_file(pathOf(wavpackTool(tool)), pathOf(folder) / (tool + std::string(".exe")),
+                fs::copy_file(pathOf(wavpackTool(tool)),
+                              pathOf(folder) / (tool + std::string(".exe")),
                               fs::copy_options::overwrite_existing);
         }
         return folder;

@@ -70,8 +70,8 @@ inline int runAndWait(const std::vector<std::string>& argv, const std::string& l
     SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     const HANDLE output = ::CreateFileA(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, &inherited,
                                         OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    const HANDLE input = ::CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ, &inherited,
-                                       OPEN_EXISTING, 0, nullptr);
+    const HANDLE input =
+        ::CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ, &inherited, OPEN_EXISTING, 0, nullptr);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
