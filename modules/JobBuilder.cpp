@@ -16,6 +16,8 @@ using platform::ScriptKind;
 using WavPackVersion::ToolVersion;
 
 template <class... Visitors> struct Overloaded : Visitors... { using Visitors::operator()...; };
+// Clang before 17 does not deduce an aggregate's arguments by itself.
+template <class... Visitors> Overloaded(Visitors...) -> Overloaded<Visitors...>;
 
 constexpr const char* kListFile = "filelist.tmp";
 constexpr const char* kOutdirFile = "outdir.tmp";
