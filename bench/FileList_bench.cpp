@@ -5,21 +5,24 @@
 #include "WindowTesting.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
+#include <dirent.h>
 #include <malloc.h>
+#include <time.h>
 
-#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kTracksOfEachKind = 10000;
-constexpr int kOtherFiles = 10000;
+constexpr int kTracksOfEachKind = 33000;
+constexpr int kOtherFiles = 34000;
 constexpr int kLongList = 100000;
 constexpr double kMegabyte = 1024.0 * 1024.0;
 
-// 10,000 ".wav", 10,000 ".wv" and 10,000 other files in one folder, made once per run.
+// 100,000 files in one folder, made once per run: 33,000 ".wav", 33,000 ".wv" and the rest others.
 class BigFolder {
 public:
     static std::string path() {
@@ -70,31 +73,75 @@ std::vector<ListEntry> longList() {
     return entries;
 }
 
+// The yardstick of a drop: reading the folder's names and nothing else.
+std::vector<std::string> bareListing(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* listing = ::opendir(folder.c_str());
+    while (const dirent* entry = ::readdir(listing))
+        names.emplace_back(entry->d_name);
+    ::closedir(listing);
+    return names;
+}
+
+// Wall-clock and processor time of some work, in seconds. On a busy machine the processor time
+// is the steadier figure; the user waits the wall-clock time.
+struct Spent {
+    double wall = 0;
+    double processor = 0;
+    Spent& operator+=(const Spent& more) {
+        wall += more.wall;
+        processor += more.processor;
+        return *this;
+    }
+};
+
+double processorSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+Spent spentOn(const std::function<void()>& work) {
+    QElapsedTimer clock;
+    const double processorBefore = processorSeconds();
+    clock.start();
+    work();
+    return {static_cast<double>(clock.nsecsElapsed()) / 1e9, processorSeconds() - processorBefore};
+}
+
 void BM_BareListingOfBigFolder(benchmark::State& state) {
     const std::string folder = BigFolder::path();
-    for (auto _ : state) {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder))
-            names.push_back(entry.path().filename().string());
-        benchmark::DoNotOptimize(names.data());
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bareListing(folder).data());
 }
 BENCHMARK(BM_BareListingOfBigFolder)->Unit(benchmark::kMillisecond);
 
+// Each round drops the folder and lists it bare right after, so both meet the same load on the
+// machine; "ratio" is the drop's wall-clock time over the listing's, "cpu_ratio" the same for
+// processor time.
 void BM_DropBigFolder(benchmark::State& state) {
     const std::string folder = BigFolder::path();
     Host host;
+    Spent dropping;
+    Spent listing;
     for (auto _ : state) {
-        state.PauseTiming();
         host.clear();
-        state.ResumeTiming();
-        host.drop(folder);
-        QCoreApplication::processEvents();
+        const Spent drop = spentOn([&] {
+            host.drop(folder);
+            QCoreApplication::processEvents();
+        });
+        listing += spentOn([&] { benchmark::DoNotOptimize(bareListing(folder).data()); });
+        dropping += drop;
+        state.SetIterationTime(drop.wall);
     }
     if (host.list->entries().size() != 2 * kTracksOfEachKind)
         state.SkipWithError("the drop did not add every track");
+    state.counters["bare_listing_ms"] =
+        listing.wall * 1e3 / static_cast<double>(state.iterations());
+    state.counters["ratio"] = dropping.wall / listing.wall;
+    state.counters["cpu_ratio"] = dropping.processor / listing.processor;
 }
-BENCHMARK(BM_DropBigFolder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DropBigFolder)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Filling takes making the entries, as every drop and dialog does, and showing the list.
 void BM_FillLongList(benchmark::State& state) {

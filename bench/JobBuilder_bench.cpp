@@ -69,7 +69,7 @@ void GoAgainstPlainWrite(benchmark::State& state) {
     environment.temporaryFolder = jobFolder.path() + "/";
     environment.scriptKind = platform::ScriptKind::Shell;
     environment.showMessage = [](const std::string& text) { throw std::runtime_error(text); };
-    environment.startScript = [](const std::string&) { return succeeded(); };
+    environment.startScript = [](const std::string&, const std::string&) { return succeeded(); };
     JobBuilder::LosslessTab tab;
     tab.chkTime = true;
     tab.txtPath = "/home/user/Music/Packed";

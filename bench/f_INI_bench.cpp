@@ -1,4 +1,5 @@
-// How long the main window's settings take to save and load in a file shared with other forms.
+// How long the main window's settings take to save and load in a file shared with other forms,
+// and, for a settings file of ten megabytes, next to one plain read and one plain write of it.
 #include "f_INI.h"
 
 #include "FakeMainWindow.h"
@@ -6,6 +7,8 @@
 #include "platform.h"
 
 #include <benchmark/benchmark.h>
+
+#include <fstream>
 
 namespace {
 
@@ -66,6 +69,71 @@ void LoadMainWindow(benchmark::State& state) {
         f_INI::LoadFormSettings(*setup.window, setup.file, false);
 }
 BENCHMARK(LoadMainWindow)->Unit(benchmark::kMillisecond);
+
+// ---- Ten megabytes -----------------------------------------------------------------------------
+
+constexpr std::size_t kLargeFileSize = 10 * 1024 * 1024;
+
+// Ten megabytes of keys of other forms in both sections, the main window's keys among them.
+std::string largeSettingsText() {
+    std::string formData = "[Form Data]\r\n";
+    std::string controlData = "\r\n[Control Data]\r\n";
+    for (int i = 0; formData.size() + controlData.size() < kLargeFileSize; ++i) {
+        const std::string form = "frmOther" + std::to_string(i / 40);
+        if (i % 40 == 0)
+            formData += form + ".Left=" + std::to_string(i) + "\r\n";
+        controlData += form + ".txtOption" + std::to_string(i % 40) +
+                       ".Value=" + std::to_string(i * 7) + "\r\n";
+    }
+    return formData + controlData;
+}
+
+struct LargeSettingsFile {
+    ScratchFolder folder;
+    std::string file = folder / "Quendral.ini";
+    std::string copy = folder / "copy.ini";
+    std::string text = largeSettingsText();
+    std::unique_ptr<fakes::FakeForm> window = fakes::makeMainWindow();
+
+    LargeSettingsFile() {
+        writeFile(file, text);
+        chooseSomeSettings(*window);
+        f_INI::SaveFormSettings(*window, file, true);
+    }
+};
+
+void PlainReadOfTenMegabytes(benchmark::State& state) {
+    LargeSettingsFile setup;
+    for (auto _ : state) {
+        std::ifstream in(setup.file, std::ios::binary);
+        std::string bytes(setup.text.size(), '\0');
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+BENCHMARK(PlainReadOfTenMegabytes)->Unit(benchmark::kMillisecond);
+
+void LoadOfTenMegabytes(benchmark::State& state) {
+    LargeSettingsFile setup;
+    for (auto _ : state)
+        f_INI::LoadFormSettings(*setup.window, setup.file, false);
+}
+BENCHMARK(LoadOfTenMegabytes)->Unit(benchmark::kMillisecond);
+
+void PlainWriteOfTenMegabytes(benchmark::State& state) {
+    LargeSettingsFile setup;
+    for (auto _ : state)
+        std::ofstream(setup.copy, std::ios::binary | std::ios::trunc)
+            .write(setup.text.data(), static_cast<std::streamsize>(setup.text.size()));
+}
+BENCHMARK(PlainWriteOfTenMegabytes)->Unit(benchmark::kMillisecond);
+
+void SaveOfTenMegabytes(benchmark::State& state) {
+    LargeSettingsFile setup;
+    for (auto _ : state)
+        f_INI::SaveFormSettings(*setup.window, setup.file, true);
+}
+BENCHMARK(SaveOfTenMegabytes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

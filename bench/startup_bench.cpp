@@ -1,4 +1,4 @@
-// How long Quendral takes from its start until its main window is shown, next to a program that
+// How long Quendral takes from its start until its main window is painted, next to a program that
 // shows one empty Qt window and one that shows a single line of text.
 #include "ScratchFolder.h"
 
@@ -7,7 +7,9 @@
 #include <QElapsedTimer>
 #include <QProcess>
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -44,34 +46,42 @@ double secondsUntilShown(const QString& program, const QStringList& arguments = 
     return secondsUntilShown(program, arguments, userFolder);
 }
 
+double median(std::vector<double> values) {
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
 // Each round starts Quendral and both yardsticks one right after the other, so all meet the same
-// load on the machine. The time is wall-clock time, as the user waits it; the benchmark's own
-// time column is Quendral's. With `savedSettings` Quendral finds the settings file that an
-// earlier run left, as it does at every start but the first.
+// load on the machine. The time is wall-clock time, as the user waits it, up to the end of the
+// window's first paint; the counters are medians over the rounds, so a round that met a burst of
+// load elsewhere does not tip them. The benchmark's own time column is Quendral's. With
+// `savedSettings` Quendral finds the settings file that an earlier run left, as it does at every
+// start but the first.
 void measureStartup(benchmark::State& state, bool savedSettings) {
     const ScratchFolder userFolder;
     if (savedSettings)
         secondsUntilShown(QUENDRAL_EXECUTABLE, {}, userFolder);
-    double quendralSeconds = 0;
-    double emptyWindowSeconds = 0;
-    double textWindowSeconds = 0;
+    std::vector<double> quendralSeconds;
+    std::vector<double> emptyWindowSeconds;
+    std::vector<double> textWindowSeconds;
     for (auto _ : state) {
         const double quendral = savedSettings
                                     ? secondsUntilShown(QUENDRAL_EXECUTABLE, {}, userFolder)
                                     : secondsUntilShown(QUENDRAL_EXECUTABLE);
-        emptyWindowSeconds += secondsUntilShown(MINIMAL_WINDOW_EXECUTABLE);
-        textWindowSeconds += secondsUntilShown(MINIMAL_WINDOW_EXECUTABLE, {"text"});
-        quendralSeconds += quendral;
+        emptyWindowSeconds.push_back(secondsUntilShown(MINIMAL_WINDOW_EXECUTABLE));
+        textWindowSeconds.push_back(secondsUntilShown(MINIMAL_WINDOW_EXECUTABLE, {"text"}));
+        quendralSeconds.push_back(quendral);
         state.SetIterationTime(quendral);
     }
-    const auto millisecondsPerRound = [&state](double seconds) {
-        return seconds * 1e3 / static_cast<double>(state.iterations());
-    };
-    state.counters["quendral_ms"] = millisecondsPerRound(quendralSeconds);
-    state.counters["empty_window_ms"] = millisecondsPerRound(emptyWindowSeconds);
-    state.counters["text_window_ms"] = millisecondsPerRound(textWindowSeconds);
-    state.counters["ratio"] = quendralSeconds / emptyWindowSeconds;
-    state.counters["ratio_to_text"] = quendralSeconds / textWindowSeconds;
+    const double quendral = median(quendralSeconds);
+    const double textWindow = median(textWindowSeconds);
+    const double emptyWindow = median(emptyWindowSeconds);
+    state.counters["quendral_ms"] = quendral * 1e3;
+    state.counters["empty_window_ms"] = emptyWindow * 1e3;
+    state.counters["text_window_ms"] = textWindow * 1e3;
+    state.counters["ratio"] = quendral / emptyWindow;
+    state.counters["ratio_to_text"] = quendral / textWindow;
 }
 
 void FirstStart(benchmark::State& state) {

@@ -3,11 +3,11 @@
 
 #include "FileListEntries.h"
 #include "FileListModel.h"
+#include "MessageBox.h"
 #include "f_commdlg_qt.h"
 #include "m_ListView.h"
 
 #include <QDropEvent>
-#include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -20,6 +20,15 @@ namespace {
 
 bool carriesFiles(const QDropEvent& event) {
     return event.mimeData()->hasUrls();
+}
+
+// The path of a dropped local file with the exact bytes its URL encodes: a name that is not UTF-8
+// would not come through a QString. A host is kept in front, as Qt's own reading keeps it.
+std::string localPath(const QUrl& url) {
+    QByteArray path = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    if (!url.host().isEmpty())
+        path.prepend("//" + url.host(QUrl::FullyEncoded).toLatin1());
+    return path.toStdString();
 }
 
 // Where the current entry is once the marked rows are gone: its own new row when it stays,
@@ -63,14 +72,16 @@ const std::vector<ListEntry>& FileListView::entries() const {
 }
 
 void FileListView::addFiles() {
-    m_model->append(FileListEntries::fromDialogChoice(
-        f_commdlg::ShowOpenDialog(window(), FileListEntries::kAddFilesFilter, false)));
+    FileListEntries::Additions additions = FileListEntries::fromDialogChoice(
+        f_commdlg::ShowOpenDialog(window(), FileListEntries::kAddFilesFilter, false));
+    m_model->append(std::move(additions.entries));
     // An empty list has no current item to deselect and no column worth sizing.
-    if (m_model->rowCount() == 0)
-        return;
-    selectionModel()->select(currentIndex(),
-                             QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
-    m_ListView::AutoSizeLastColumn(*this);
+    if (m_model->rowCount() != 0) {
+        selectionModel()->select(currentIndex(),
+                                 QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+        m_ListView::AutoSizeLastColumn(*this);
+    }
+    tellLeftOut(additions.leftOut);
 }
 
 void FileListView::removeSelected() {
@@ -107,10 +118,14 @@ void FileListView::dropEvent(QDropEvent* event) {
     std::vector<std::string> paths;
     for (const QUrl& url : event->mimeData()->urls()) {
         if (url.isLocalFile())
-            paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+            paths.push_back(localPath(url));
     }
-    m_model->append(FileListEntries::fromDroppedPaths(paths));
+    FileListEntries::Additions additions = FileListEntries::fromDroppedPaths(paths);
+    m_model->append(std::move(additions.entries));
     m_ListView::AutoSizeLastColumn(*this);
+    // The drag source waits until the drop returns, so the message comes after it.
+    QMetaObject::invokeMethod(
+        this, [this, count = additions.leftOut] { tellLeftOut(count); }, Qt::QueuedConnection);
 }
 
 // The visible width also changes when the vertical scroll bar comes or goes; the column follows.
@@ -126,4 +141,10 @@ void FileListView::keyReleaseEvent(QKeyEvent* event) {
         return;
     }
     QTreeView::keyReleaseEvent(event);
+}
+
+// One message for all the files a drop or a dialog left out.
+void FileListView::tellLeftOut(std::size_t count) {
+    if (count > 0)
+        MessageBox::show(window(), QString::fromStdString(leftOutForLineBreaks(count)));
 }

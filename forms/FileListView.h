@@ -5,7 +5,7 @@
 
 #include <QTreeView>
 
-#include <string>
+#include <cstddef>
 #include <vector>
 
 class FileListModel;
@@ -34,5 +34,7 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    void tellLeftOut(std::size_t count);
+
     FileListModel* m_model;
 };

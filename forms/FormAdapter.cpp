@@ -293,13 +293,16 @@ FormAdapter::FormAdapter(frmMain& window) : m_window(window) {
         m_controls.push_back(adaptControl(*widget));
 }
 
-FormAdapter::~FormAdapter() = default;
+FormAdapter::~FormAdapter() {
+    m_window.releaseLayout();
+}
 
 std::string FormAdapter::name() const {
     return m_window.objectName().toStdString();
 }
 
 double FormAdapter::bound(Bound which) const {
+    m_window.releaseLayout();
     const QRectF outer = m_window.outerGeometryTwips();
     switch (which) {
     case Bound::Left:
@@ -314,7 +317,10 @@ double FormAdapter::bound(Bound which) const {
     return 0;
 }
 
+// The bounds come one by one, and laying the window out is the costly part of each: it is laid
+// out once, when the store reads anything or sets anything else.
 Status FormAdapter::setBound(Bound which, std::int16_t twips) {
+    m_window.holdLayout();
     const QRectF outer = m_window.outerGeometryTwips();
     switch (which) {
     case Bound::Left:
@@ -334,6 +340,7 @@ Status FormAdapter::setBound(Bound which, std::int16_t twips) {
 }
 
 WindowState FormAdapter::windowState() const {
+    m_window.releaseLayout();
     if (m_window.isMinimized())
         return WindowState::Minimized;
     if (m_window.isMaximized())
@@ -343,6 +350,7 @@ WindowState FormAdapter::windowState() const {
 
 // Before the window is first shown the state is kept and takes effect when it is shown.
 Status FormAdapter::setWindowState(WindowState state) {
+    m_window.releaseLayout();
     Qt::WindowStates states = m_window.windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
     if (state == WindowState::Minimized)
         states |= Qt::WindowMinimized;
@@ -353,18 +361,22 @@ Status FormAdapter::setWindowState(WindowState state) {
 }
 
 std::string FormAdapter::tag() const {
+    m_window.releaseLayout();
     return toFileText(m_window.property(kTagProperty).toString());
 }
 
 Status FormAdapter::setTag(const std::string& tag) {
+    m_window.releaseLayout();
     m_window.setProperty(kTagProperty, fromFileText(tag));
     return succeeded();
 }
 
 int FormAdapter::controlCount() const {
+    m_window.releaseLayout();
     return static_cast<int>(m_controls.size());
 }
 
 FormModel::Control& FormAdapter::control(int position) {
+    m_window.releaseLayout();
     return *m_controls.at(static_cast<std::size_t>(position));
 }

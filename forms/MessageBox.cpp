@@ -19,8 +19,12 @@ void showReal(QWidget* owner, const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, f_INI::kProgramTitle, text, QMessageBox::Ok, owner);
     if (auto* label = box.findChild<QLabel*>("qt_msgbox_label")) {
         const QFontMetrics metrics = box.fontMetrics();
-        label->setMinimumWidth(metrics.horizontalAdvance(box.windowTitle()) +
-                               kTitleBarRoomInLines * metrics.height());
+        const int captionRoom =
+            metrics.horizontalAdvance(box.windowTitle()) + kTitleBarRoomInLines * metrics.height();
+        // A longer text widens the box by itself; a minimum set on its label would keep the box
+        // from wrapping it, and cut it off instead.
+        if (label->sizeHint().width() < captionRoom)
+            label->setMinimumWidth(captionRoom);
     }
     box.exec();
 }

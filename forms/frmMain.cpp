@@ -23,8 +23,10 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWindow>
@@ -94,12 +96,19 @@ QWidget* createControl(ControlKind kind, const QString& caption, QWidget* parent
     return nullptr;
 }
 
+// Read as the PNG it is: finding the format out would load every image plugin to ask it.
+QPixmap windowIcon16() {
+    QImageReader reader(QStringLiteral(":/quendral/quendral.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
 } // namespace
 
 frmMain::frmMain(QWidget* parent) : QWidget(parent) {
     setObjectName("frmMain");
     setWindowTitle(WindowDescription::kMainCaption);
-    setWindowIcon(QIcon(":/quendral/quendral.png"));
+    setWindowIcon(windowIcon16());
     Look::apply(*this);
     createControls();
     sizeLabelsToCaptions();
@@ -277,6 +286,17 @@ void frmMain::resizeOuterTwips(const QSizeF& outer) {
         layOut();
 }
 
+void frmMain::holdLayout() {
+    m_layoutHeld = true;
+}
+
+void frmMain::releaseLayout() {
+    if (!m_layoutHeld)
+        return;
+    m_layoutHeld = false;
+    layOut();
+}
+
 QSizeF frmMain::clientSizeTwips() const {
     return Twips::fromPixels(rect(), *this).size();
 }
@@ -327,7 +347,7 @@ WindowDescription::MainWindowLayout frmMain::currentLayout() const {
 }
 
 void frmMain::layOut() {
-    if (isMinimized())
+    if (m_layoutHeld || isMinimized())
         return;
     WindowDescription::MainWindowLayout layout = currentLayout();
     if (toQt(layout.client) != clientSizeTwips()) {

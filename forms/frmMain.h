@@ -39,9 +39,14 @@ public:
     // the window is first shown.
     void moveTwips(const QPointF& place);
     void resizeOuterTwips(const QSizeF& outer);
+    // While the layout is held, moves and resizes lay nothing out; releasing it lays the window
+    // out once, at the size it has then.
+    void holdLayout();
+    void releaseLayout();
 
     // Who starts the job script instead of the terminal window; an empty function restores it.
-    using ScriptStarter = std::function<Status(const std::string& scriptPath)>;
+    using ScriptStarter =
+        std::function<Status(const std::string& scriptPath, const std::string& title)>;
     static void setScriptStarter(ScriptStarter starter);
 
 protected:
@@ -77,6 +82,7 @@ private:
     QButtonGroup* m_modeGroup = nullptr;
     FileListView* m_files = nullptr;
     std::vector<QWidget*> m_controls;
+    bool m_layoutHeld = false;
 };
 
 // Selects or clears an option button. Clearing works also in an exclusive group, so a group can be

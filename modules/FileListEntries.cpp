@@ -10,12 +10,12 @@ namespace {
 
 constexpr std::string_view kTrackPatterns = "*.wv;*.wav";
 
-void addDroppedPath(const std::string& path, std::vector<ListEntry>& added) {
+void addDroppedPath(const std::string& path, Additions& added) {
     const std::optional<bool> folder = platform::isDirectory(path);
     if (!folder)
         return;
     if (!*folder) {
-        added.push_back({m_Main::GetFolderPart(path), m_Main::SplitPath(path, 1)});
+        added.add({m_Main::GetFolderPart(path), m_Main::SplitPath(path, 1)});
         return;
     }
     std::vector<std::string> names;
@@ -23,22 +23,29 @@ void addDroppedPath(const std::string& path, std::vector<ListEntry>& added) {
     const std::string tag = path + platform::kSeparator;
     for (std::string& name : names) {
         if (!m_Main::CleanString(name).empty())
-            added.push_back({tag, std::move(name)});
+            added.add({tag, std::move(name)});
     }
 }
 
 } // namespace
 
-std::vector<ListEntry> fromDialogChoice(const f_commdlg::FileDialogResult& chosen) {
+void Additions::add(ListEntry entry) {
+    if (fitsTheListFile(entry))
+        entries.push_back(std::move(entry));
+    else
+        ++leftOut;
+}
+
+Additions fromDialogChoice(const f_commdlg::FileDialogResult& chosen) {
     const std::string tag = m_Main::AddBackslash(chosen.FolderPath);
-    std::vector<ListEntry> added;
+    Additions added;
     for (const std::string& name : chosen.FileNames)
-        added.push_back({tag, name});
+        added.add({tag, name});
     return added;
 }
 
-std::vector<ListEntry> fromDroppedPaths(const std::vector<std::string>& paths) {
-    std::vector<ListEntry> added;
+Additions fromDroppedPaths(const std::vector<std::string>& paths) {
+    Additions added;
     for (const std::string& path : paths)
         addDroppedPath(path, added);
     return added;

@@ -4,6 +4,7 @@
 #include "ListEntry.h"
 #include "f_commdlg.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,11 +18,20 @@ inline constexpr std::string_view kAddFilesFilter =
     "WavPack files (*.wv)|*.wv|"
     "All files (*.*)|*.*";
 
+// The entries one drop or one dialog adds, and how many files it had to leave out because the
+// job's list file could not carry their paths.
+struct Additions {
+    std::vector<ListEntry> entries;
+    std::size_t leftOut = 0;
+
+    void add(ListEntry entry);
+};
+
 // One entry per chosen name, all tagged with the dialog's folder ending in a separator.
-std::vector<ListEntry> fromDialogChoice(const f_commdlg::FileDialogResult& chosen);
+Additions fromDialogChoice(const f_commdlg::FileDialogResult& chosen);
 
 // In the order of the drop: a folder gives the tracks that lie directly in it, anything else is
 // taken as a file whatever its type; a path that vanished gives nothing.
-std::vector<ListEntry> fromDroppedPaths(const std::vector<std::string>& paths);
+Additions fromDroppedPaths(const std::vector<std::string>& paths);
 
 } // namespace FileListEntries

@@ -3,13 +3,21 @@
 #include "JobBuilder.h"
 
 #include "OSversion.h"
+#include "f_INI.h"
 #include "m_Main.h"
+
+#include <vector>
 
 namespace JobBuilder {
 
 namespace {
 
 using platform::ScriptKind;
+using WavPackVersion::ToolVersion;
+
+template <class... Visitors> struct Overloaded : Visitors... { using Visitors::operator()...; };
+// Clang before 17 does not deduce an aggregate's arguments by itself.
+template <class... Visitors> Overloaded(Visitors...) -> Overloaded<Visitors...>;
 
 constexpr const char* kListFile = "filelist.tmp";
 constexpr const char* kOutdirFile = "outdir.tmp";
@@ -45,7 +53,18 @@ void appendIf(std::string& switches, bool condition, std::string_view text) {
         (switches += text) += ' ';
 }
 
-std::string switchString(const LosslessTab& tab) {
+// The raw-audio switch for each text of the list. WavPack 5 and later spell out the format (44.1
+// kHz and 16 bits, stereo unless said otherwise); the first generation took the number of channels.
+struct RawSwitch {
+    std::string_view listText;
+    std::string_view designSwitch;
+    std::string_view modernSwitch;
+};
+constexpr RawSwitch kRawSwitches[] = {{"mono", "-r1", "--raw-pcm=44100,16,1"},
+                                      {"stereo", "-r2", "--raw-pcm"}};
+
+std::string switchString(const LosslessTab& tab, const ToolVersion& version) {
+    const bool modern = WavPackVersion::speaksModernCommandLine(version);
     std::string switches;
     appendIf(switches, tab.optVeryFast, "-ff");
     appendIf(switches, tab.optFast, "-f");
@@ -54,8 +73,9 @@ std::string switchString(const LosslessTab& tab) {
     appendIf(switches, tab.chkSelf, "-e");
     appendIf(switches, tab.chkTime, "-t");
     appendIf(switches, tab.chkYes, "-y");
-    appendIf(switches, tab.chkRaw && tab.cmbRaw == "mono", "-r1");
-    appendIf(switches, tab.chkRaw && tab.cmbRaw == "stereo", "-r2");
+    for (const RawSwitch& raw : kRawSwitches)
+        appendIf(switches, tab.chkRaw && tab.cmbRaw == raw.listText,
+                 modern ? raw.modernSwitch : raw.designSwitch);
     appendIf(switches, tab.chkOpt && !tab.txtOpt.empty(), tab.txtOpt);
     return switches;
 }
@@ -93,6 +113,62 @@ bool outputFolderUsed(const UnpackTab& tab) {
     return !tab.txtPathUnpack.empty() && !tab.chkVerify;
 }
 
+bool selfExtractingAsked(const ActiveTab& tab) {
+    return std::visit(Overloaded{[](const LosslessTab& t) { return t.chkSelf; },
+                                 [](const HybridTab& t) { return t.chkSelfLossy; },
+                                 [](const UnpackTab&) { return false; }},
+                      tab);
+}
+
+// WavPack 5 dropped self-extracting executables; the job is refused before it could delete a source
+// file or pack half of the list.
+std::optional<std::string> selfExtractingRefusal(const ActiveTab& tab, const ToolVersion& version) {
+    if (!WavPackVersion::speaksModernCommandLine(version) || !selfExtractingAsked(tab))
+        return std::nullopt;
+    return version.text + " cannot create self-extracting executables. Untick \"Create "
+                          "self-extracting executable\" to go on.";
+}
+
+// A text the job passes on, with the message that refuses a line break in it.
+struct PassedText {
+    const std::string& text;
+    const char* lineBreakMessage;
+};
+
+std::vector<PassedText> passedTexts(const LosslessTab& tab) {
+    std::vector<PassedText> texts;
+    if (outputFolderUsed(tab))
+        texts.push_back({tab.txtPath, kOutputFolderLineBreak});
+    if (tab.chkOpt)
+        texts.push_back({tab.txtOpt, kExtraOptionsLineBreak});
+    return texts;
+}
+std::vector<PassedText> passedTexts(const HybridTab& tab) {
+    std::vector<PassedText> texts{{tab.txtBitrate, kBitrateLineBreak}};
+    if (outputFolderUsed(tab))
+        texts.push_back({tab.txtPathLossy, kOutputFolderLineBreak});
+    if (tab.chkOptLossy)
+        texts.push_back({tab.txtOptLossy, kExtraOptionsLineBreak});
+    return texts;
+}
+std::vector<PassedText> passedTexts(const UnpackTab& tab) {
+    std::vector<PassedText> texts;
+    if (outputFolderUsed(tab))
+        texts.push_back({tab.txtPathUnpack, kOutputFolderLineBreak});
+    if (tab.chkOptUnpack)
+        texts.push_back({tab.txtOptUnpack, kExtraOptionsLineBreak});
+    return texts;
+}
+
+std::optional<std::string> lineBreakRefusal(const ActiveTab& cleanedTab) {
+    const std::vector<PassedText> texts =
+        std::visit([](const auto& t) { return passedTexts(t); }, cleanedTab);
+    for (const PassedText& passed : texts)
+        if (m_Main::holdsLineBreak(passed.text))
+            return passed.lineBreakMessage;
+    return std::nullopt;
+}
+
 bool bitrateMissing(const ActiveTab& tab) {
     const auto* hybrid = std::get_if<HybridTab>(&tab);
     return hybrid && hybrid->txtBitrate.empty();
@@ -113,7 +189,7 @@ std::string listText(std::span<const ListEntry> entries) {
 // characters (a folder such as "R&D" would end the command), so only then is it quoted.
 std::string batchArgument(const std::string& argument) {
     return argument.find_first_of(" &|<>^()") == std::string::npos ? argument
-                                                                    : '"' + argument + '"';
+                                                                   : '"' + argument + '"';
 }
 
 std::string jobLine(const JobContext& context, const std::string& switches, bool withOutdir) {
@@ -147,19 +223,27 @@ std::string shellScript(const JobContext& context, const std::string& line) {
     return "#!/bin/sh\ncd " + shellQuote(context.programFolder) + "\n" + line + "\necho\n";
 }
 
+// The tool as the script names it, and the file that it is.
+struct LocatedTool {
+    std::string command;
+    std::string path;
+};
+
 // Where the script finds the tool, or nothing when it is not there.
-std::optional<std::string> locateTool(const JobEnvironment& environment, const std::string& name) {
+std::optional<LocatedTool> locateTool(const JobEnvironment& environment, const std::string& name) {
     const std::string file = toolFile(name, environment.scriptKind);
     if (environment.scriptKind == ScriptKind::Batch) {
-        if (!m_Main::FileExists(environment.programFolder + "\\" + file))
+        const std::string path = environment.programFolder + "\\" + file;
+        if (!m_Main::FileExists(path))
             return std::nullopt;
-        return name;
+        return LocatedTool{name, path};
     }
     const auto found = platform::findTool(file, environment.programFolder);
     if (!found)
         return std::nullopt;
     // The script runs in the program folder; a tool found elsewhere comes from the search path.
-    return *found == environment.programFolder + "/" + file ? "./" + file : file;
+    const bool local = *found == environment.programFolder + "/" + file;
+    return LocatedTool{local ? "./" + file : file, *found};
 }
 
 std::string writeFailed(const Status& status) {
@@ -178,14 +262,8 @@ std::string shellQuote(std::string_view text) {
 JobPlan planJob(std::span<const ListEntry> entries, const ActiveTab& tab,
                 const JobContext& context) {
     JobPlan plan;
-    plan.listText = listText(entries);
-    plan.scriptName = context.scriptKind == ScriptKind::Batch ? "go.bat" : "go.sh";
-    if (!context.toolCommand) {
-        plan.stopMessage = toolFile(toolNameOf(tab), context.scriptKind) + " not found!";
-        return plan;
-    }
     ActiveTab cleanedTab = tab;
-    plan.cleaned = std::visit(
+    const CleanedBoxes cleaned = std::visit(
         [](auto& t) {
             const Boxes boxes = boxesOf(t);
             boxes.outputFolder = m_Main::CleanString(boxes.outputFolder);
@@ -193,18 +271,39 @@ JobPlan planJob(std::span<const ListEntry> entries, const ActiveTab& tab,
             return CleanedBoxes{boxes.outputFolder, boxes.extraOptions};
         },
         cleanedTab);
+    plan.refusal = lineBreakRefusal(cleanedTab);
+    if (!plan.refusal)
+        plan.refusal = selfExtractingRefusal(cleanedTab, context.toolVersion);
+    if (plan.refusal)
+        return plan;
+    plan.listText = listText(entries);
+    plan.scriptName = context.scriptKind == ScriptKind::Batch ? "go.bat" : "go.sh";
+    if (!context.toolCommand) {
+        plan.stopMessage = toolFile(toolNameOf(tab), context.scriptKind) + " not found!";
+        return plan;
+    }
+    plan.cleaned = cleaned;
     if (bitrateMissing(cleanedTab)) {
         plan.stopMessage = kEnterBitrate;
         return plan;
     }
     const std::string switches =
-        std::visit([](const auto& t) { return switchString(t); }, cleanedTab);
+        std::visit(Overloaded{[&context](const LosslessTab& t) {
+                                  return switchString(t, context.toolVersion);
+                              },
+                              [](const auto& t) { return switchString(t); }},
+                   cleanedTab);
     if (std::visit([](const auto& t) { return outputFolderUsed(t); }, cleanedTab))
         plan.outdirText = plan.cleaned->outputFolder;
     const std::string line = jobLine(context, switches, plan.outdirText.has_value());
     plan.scriptText = context.scriptKind == ScriptKind::Batch ? batchScript(context, line)
                                                               : shellScript(context, line);
     return plan;
+}
+
+std::string consoleTitle(const ActiveTab& tab) {
+    constexpr const char* kEnDashUtf8 = "\xE2\x80\x93";
+    return std::string(f_INI::kProgramTitle) + " " + kEnDashUtf8 + " " + toolNameOf(tab);
 }
 
 JobEnvironment systemEnvironment(std::function<void(const std::string& text)> showMessage) {
@@ -237,9 +336,15 @@ JobOutcome runJob(std::span<const ListEntry> entries, const ActiveTab& tab,
     context.programFolder = environment.programFolder;
     context.temporaryFolder = folder;
     context.scriptKind = environment.scriptKind;
-    context.toolCommand = locateTool(environment, toolNameOf(tab));
+    const std::string toolName = toolNameOf(tab);
+    if (const auto tool = locateTool(environment, toolName)) {
+        context.toolCommand = tool->command;
+        context.toolVersion = WavPackVersion::ask(tool->path, toolName);
+    }
     context.pause = environment.isWin2000 || environment.isWinXP || environment.isWinNT4;
     const JobPlan plan = planJob(entries, tab, context);
+    if (plan.refusal)
+        return stop(*plan.refusal);
 
     if (const Status written = m_Main::WriteTextFile(plan.listText, folder + kListFile, 0);
         !written)
@@ -259,7 +364,7 @@ JobOutcome runJob(std::span<const ListEntry> entries, const ActiveTab& tab,
                                      : platform::replaceFile(scriptPath, plan.scriptText, true);
     if (!scriptWritten)
         return stop(writeFailed(scriptWritten), outcome);
-    if (const Status started = environment.startScript(scriptPath); !started)
+    if (const Status started = environment.startScript(scriptPath, consoleTitle(tab)); !started)
         return stop("The job could not be started: " + started.reason() + ".", outcome);
     outcome.started = true;
     return outcome;

@@ -4,6 +4,7 @@
 
 #include "ListEntry.h"
 #include "Result.h"
+#include "WavPackVersion.h"
 #include "platform.h"
 
 #include <functional>
@@ -69,6 +70,12 @@ struct CleanedBoxes {
 // The messages a run can end with.
 inline constexpr const char* kNothingToDo = "Nothing to do!";
 inline constexpr const char* kEnterBitrate = "Please enter the bitrate.";
+// A text the job passes on can't hold a line break: the list files take one line for it, and in
+// the script it would start a command of its own.
+inline constexpr const char* kOutputFolderLineBreak =
+    "The output directory can't hold a line break.";
+inline constexpr const char* kExtraOptionsLineBreak = "The extra options can't hold a line break.";
+inline constexpr const char* kBitrateLineBreak = "The bitrate can't hold a line break.";
 
 // Everything one run needs beyond the controls, and the seams through which it acts.
 struct JobEnvironment {
@@ -80,7 +87,7 @@ struct JobEnvironment {
     bool isWinXP = false;
     bool isWinNT4 = false;
     std::function<void(const std::string& text)> showMessage;
-    std::function<Status(const std::string& scriptPath)> startScript;
+    std::function<Status(const std::string& scriptPath, const std::string& title)> startScript;
 };
 
 // The running program's environment: its folders, the system's answers and the console start.
@@ -102,10 +109,14 @@ struct JobContext {
     std::string programFolder;
     std::string temporaryFolder;
     platform::ScriptKind scriptKind = platform::ScriptKind::Batch;
-    std::optional<std::string> toolCommand; // how the script names the tool; nothing when missing
-    bool pause = false;                     // the batch script waits for a key at its end
+    std::optional<std::string> toolCommand;  // how the script names the tool; nothing when missing
+    WavPackVersion::ToolVersion toolVersion; // which command line the tool speaks
+    bool pause = false;                      // the batch script waits for a key at its end
 };
 struct JobPlan {
+    // Shown before anything is written; then the run ends. For a text the job can't pass on, or a
+    // job the tool can't do.
+    std::optional<std::string> refusal;
     std::string listText; // "filelist.tmp", before the writer's CR LF
     std::optional<std::string>
         stopMessage; // shown once "filelist.tmp" is written; then the run ends
@@ -117,6 +128,9 @@ struct JobPlan {
 };
 JobPlan planJob(std::span<const ListEntry> entries, const ActiveTab& tab,
                 const JobContext& context);
+
+// The title of the job's console window: the program's and the tool's name.
+std::string consoleTitle(const ActiveTab& tab);
 
 // The text in single quotes, so the shell takes it as one word exactly as it stands.
 std::string shellQuote(std::string_view text);

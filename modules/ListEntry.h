@@ -1,9 +1,26 @@
 // One entry of the file list: the file's name and the folder that holds it.
 #pragma once
 
+#include "m_Main.h"
+
+#include <cstddef>
 #include <string>
 
 struct ListEntry {
     std::string Tag;  // the folder, ending in the separator
     std::string Text; // the file name without its folder
 };
+
+// The job's list file holds one full path per line, so a file whose path holds a line break
+// can't be an entry.
+inline bool fitsTheListFile(const ListEntry& entry) {
+    return !m_Main::holdsLineBreak(entry.Tag) && !m_Main::holdsLineBreak(entry.Text);
+}
+
+// What the list tells when it left files out for holding a line break.
+inline std::string leftOutForLineBreaks(std::size_t count) {
+    const bool one = count == 1;
+    return std::to_string(count) + (one ? " file was" : " files were") +
+           " not added to the list: " + (one ? "its name holds" : "their names hold") +
+           " a line break, which the job's list of files can't carry.";
+}

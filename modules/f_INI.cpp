@@ -21,6 +21,7 @@ using FormModel::Form;
 using FormModel::PropertyObject;
 using FormModel::PropertyValue;
 using FormModel::WindowState;
+using Settings = platform::ProfileSession;
 
 namespace {
 
@@ -33,10 +34,25 @@ std::string resolvedFile(const std::string& fileName) {
     return fileName.empty() ? defaultSettingsFile() : fileName;
 }
 
-// The profile writer's failures are not the store's concern: a save that can't be written is lost.
-void writeKey(const char* section, const std::string& key, const std::string& value,
-              const std::string& file) {
-    (void)platform::writeProfileString(section, key, value, file);
+// The profile writer's failures are not the store's concern: a key that can't be written is lost.
+void writeKey(Settings& settings, const char* section, const std::string& key,
+              const std::string& value) {
+    (void)settings.write(section, key, value);
+}
+
+std::string readKey(const Settings& settings, const char* section, const std::string& key) {
+    return settings.read(section, key, kReadBufferSize);
+}
+
+// One load or one save: the file is read once, and a save's keys are written in one step.
+template <class Steps> void loading(const std::string& file, Steps steps) {
+    const Settings settings(file, Settings::Purpose::Load);
+    steps(settings);
+}
+template <class Steps> void saving(const std::string& file, Steps steps) {
+    Settings settings(file, Settings::Purpose::Save);
+    steps(settings);
+    (void)settings.commit();
 }
 
 // ---- Conversions -------------------------------------------------------------------------------
@@ -101,8 +117,8 @@ std::optional<std::string> propertyText(const PropertyObject& object, std::strin
     return valueText(value.value());
 }
 
-std::string readControlKey(const std::string& key, const std::string& file) {
-    return ReadIniValue(kControlSection, key, file);
+std::string readControlKey(const Settings& settings, const std::string& key) {
+    return readKey(settings, kControlSection, key);
 }
 
 // Sets the stored number, when the text holds one that fits 16 bits.
@@ -166,46 +182,46 @@ std::string explorerStem(const Form& form, const Control& control) {
 }
 
 void writePropertyKey(const PropertyObject& object, std::string_view property,
-                      const std::string& key, const std::string& file) {
+                      const std::string& key, Settings& settings) {
     if (const auto text = propertyText(object, property))
-        writeKey(kControlSection, key, *text, file);
+        writeKey(settings, kControlSection, key, *text);
 }
 
-void saveExplorerList(const Form& form, Control& control, const std::string& file) {
+void saveExplorerList(const Form& form, Control& control, Settings& settings) {
     const std::string stem = explorerStem(form, control);
-    writePropertyKey(control, "CurrentFolder", stem + ".CurrentFolder", file);
+    writePropertyKey(control, "CurrentFolder", stem + ".CurrentFolder", settings);
     if (const auto pattern = propertyText(control, "Pattern"); pattern && pattern->empty()) {
         (void)control.setProperty("Pattern", kAllFiles);
-        writePropertyKey(control, "Pattern", stem + ".Pattern", file);
+        writePropertyKey(control, "Pattern", stem + ".Pattern", settings);
     }
 }
 
-void saveExplorerTree(const Form& form, const Control& control, const std::string& file) {
+void saveExplorerTree(const Form& form, const Control& control, Settings& settings) {
     const std::string stem = explorerStem(form, control);
-    writePropertyKey(control, "CurrentFolder", stem + ".CurrentFolder", file);
-    writePropertyKey(control, "RootFolder", stem + ".RootFolder", file);
+    writePropertyKey(control, "CurrentFolder", stem + ".CurrentFolder", settings);
+    writePropertyKey(control, "RootFolder", stem + ".RootFolder", settings);
 }
 
-void loadExplorerList(const Form& form, Control& control, const std::string& file) {
+void loadExplorerList(const Form& form, Control& control, const Settings& settings) {
     const std::string stem = explorerStem(form, control);
-    (void)control.setProperty("CurrentFolder", readControlKey(stem + ".CurrentFolder", file));
-    (void)control.setProperty("Pattern", readControlKey(stem + ".Pattern", file));
+    (void)control.setProperty("CurrentFolder", readControlKey(settings, stem + ".CurrentFolder"));
+    (void)control.setProperty("Pattern", readControlKey(settings, stem + ".Pattern"));
     if (const auto pattern = propertyText(control, "Pattern"); pattern && pattern->empty())
         (void)control.setProperty("Pattern", kAllFiles);
 }
 
-void loadExplorerTree(const Form& form, Control& control, const std::string& file) {
+void loadExplorerTree(const Form& form, Control& control, const Settings& settings) {
     const std::string stem = explorerStem(form, control);
-    (void)control.setProperty("CurrentFolder", readControlKey(stem + ".CurrentFolder", file));
+    (void)control.setProperty("CurrentFolder", readControlKey(settings, stem + ".CurrentFolder"));
 }
 
-void saveControlValue(const Form& form, Control& control, const std::string& file, bool saveTexts) {
+void saveControlValue(const Form& form, Control& control, Settings& settings, bool saveTexts) {
     const std::string type = control.typeName();
     std::string value;
     if (type == kExplorerList) {
-        saveExplorerList(form, control, file);
+        saveExplorerList(form, control, settings);
     } else if (type == kExplorerTree) {
-        saveExplorerTree(form, control, file);
+        saveExplorerTree(form, control, settings);
     } else if (type == kTextBox) {
         value = textBoxValue(control, saveTexts);
     } else if (const ValueRule* rule = valueRuleFor(type)) {
@@ -213,16 +229,16 @@ void saveControlValue(const Form& form, Control& control, const std::string& fil
     }
     // A text box keeps its key also with the empty text, so an older text is overwritten.
     if (type == kTextBox || !value.empty())
-        writeKey(kControlSection, keyStem(form, control) + ".Value", value, file);
+        writeKey(settings, kControlSection, keyStem(form, control) + ".Value", value);
 }
 
-void loadControlValue(const Form& form, Control& control, const std::string& file) {
-    const std::string stored = readControlKey(keyStem(form, control) + ".Value", file);
+void loadControlValue(const Form& form, Control& control, const Settings& settings) {
+    const std::string stored = readControlKey(settings, keyStem(form, control) + ".Value");
     const std::string type = control.typeName();
     if (type == kExplorerList)
-        return loadExplorerList(form, control, file);
+        return loadExplorerList(form, control, settings);
     if (type == kExplorerTree)
-        return loadExplorerTree(form, control, file);
+        return loadExplorerTree(form, control, settings);
     const ValueRule* rule = valueRuleFor(type);
     if (!rule)
         return;
@@ -266,49 +282,49 @@ std::string bandKey(const Form& form, const Control& control, int band, std::str
 }
 
 void writeItemKey(const Collection& items, int item, std::string_view property,
-                  const std::string& key, const std::string& file) {
+                  const std::string& key, Settings& settings) {
     if (const auto value = items.itemProperty(item, property))
-        writeKey(kControlSection, key, valueText(value.value()), file);
+        writeKey(settings, kControlSection, key, valueText(value.value()));
 }
 
-void saveColumns(const Form& form, Control& control, const std::string& file) {
+void saveColumns(const Form& form, Control& control, Settings& settings) {
     const Collection* columns = control.columnHeaders();
     if (!columns)
         return;
     for (int column = 1; column <= columns->count(); ++column)
-        writeItemKey(*columns, column, "Width", columnKey(form, control, column), file);
+        writeItemKey(*columns, column, "Width", columnKey(form, control, column), settings);
 }
 
-void saveBands(const Form& form, Control& control, const std::string& file) {
+void saveBands(const Form& form, Control& control, Settings& settings) {
     const Collection* bands = control.bands();
     if (!bands)
         return;
     for (int band = 1; band <= bands->count(); ++band)
         for (const auto property : kBandProperties)
-            writeItemKey(*bands, band, property, bandKey(form, control, band, property), file);
+            writeItemKey(*bands, band, property, bandKey(form, control, band, property), settings);
 }
 
-void saveDivider(const Form& form, Control& control, const std::string& file) {
+void saveDivider(const Form& form, Control& control, Settings& settings) {
     const std::string stem = keyStem(form, control);
     if (const auto index = control.index())
-        writeKey(kControlSection, stem + ".Index", numberText(index.value()), file);
+        writeKey(settings, kControlSection, stem + ".Index", numberText(index.value()));
     for (const auto& key : kDividerKeys)
-        writePropertyKey(control, key.property, stem + key.suffix, file);
+        writePropertyKey(control, key.property, stem + key.suffix, settings);
 }
 
-void loadColumns(const Form& form, Control& control, const std::string& file) {
+void loadColumns(const Form& form, Control& control, const Settings& settings) {
     Collection* columns = control.columnHeaders();
     if (!columns)
         return;
     for (int column = 1; column <= columns->count(); ++column)
-        if (const auto width = toInt16(readControlKey(columnKey(form, control, column), file)))
+        if (const auto width = toInt16(readControlKey(settings, columnKey(form, control, column))))
             (void)columns->setItemProperty(column, "Width", static_cast<double>(width.value()));
 }
 
 void loadBand(const Form& form, Control& control, Collection& bands, int band,
-              const std::string& file) {
+              const Settings& settings) {
     for (const auto property : kBandProperties) {
-        const std::string stored = readControlKey(bandKey(form, control, band, property), file);
+        const std::string stored = readControlKey(settings, bandKey(form, control, band, property));
         if (property == "NewRow") {
             if (const auto newRow = toBoolean(stored))
                 (void)bands.setItemProperty(band, property, newRow.value());
@@ -318,21 +334,21 @@ void loadBand(const Form& form, Control& control, Collection& bands, int band,
     }
 }
 
-void loadBands(const Form& form, Control& control, const std::string& file) {
+void loadBands(const Form& form, Control& control, const Settings& settings) {
     Collection* bands = control.bands();
     if (!bands)
         return;
     for (int band = 1; band <= bands->count(); ++band)
-        loadBand(form, control, *bands, band, file);
+        loadBand(form, control, *bands, band, settings);
 }
 
 // `element` is the element number of the last divider array element whose ".Index" could be
 // read in this walk; an unreadable one keeps it.
-void loadDivider(const Form& form, Control& control, const std::string& file, int& element) {
+void loadDivider(const Form& form, Control& control, const Settings& settings, int& element) {
     const std::string stem = keyStem(form, control);
     PropertyObject* target = &control;
     if (control.index()) {
-        if (const auto stored = toInt16(readControlKey(stem + ".Index", file)))
+        if (const auto stored = toInt16(readControlKey(settings, stem + ".Index")))
             element = stored.value();
         const auto member = control.defaultMember(element);
         if (!member)
@@ -340,7 +356,7 @@ void loadDivider(const Form& form, Control& control, const std::string& file, in
         target = member.value();
     }
     for (const auto& key : kDividerKeys)
-        restoreNumber(*target, key.property, readControlKey(stem + key.suffix, file));
+        restoreNumber(*target, key.property, readControlKey(settings, stem + key.suffix));
 }
 
 // ---- Form geometry -----------------------------------------------------------------------------
@@ -430,44 +446,44 @@ std::string valueText(const PropertyValue& value) {
     return std::get<std::string>(value);
 }
 
-void SaveControlValues(Form& form, const std::string& file, bool saveTexts) {
+void SaveControlValues(Form& form, Settings& settings, bool saveTexts) {
     for (int position = 0; position < form.controlCount(); ++position)
-        saveControlValue(form, form.control(position), file, saveTexts);
+        saveControlValue(form, form.control(position), settings, saveTexts);
 }
 
-void LoadControlValues(Form& form, const std::string& file) {
+void LoadControlValues(Form& form, const Settings& settings) {
     for (int position = 0; position < form.controlCount(); ++position)
-        loadControlValue(form, form.control(position), file);
+        loadControlValue(form, form.control(position), settings);
 }
 
-void SaveControlLayout(Form& form, const std::string& file) {
+void SaveControlLayout(Form& form, Settings& settings) {
     for (int position = 0; position < form.controlCount(); ++position) {
         Control& control = form.control(position);
         const std::string type = control.typeName();
         if (type == kListView)
-            saveColumns(form, control, file);
+            saveColumns(form, control, settings);
         else if (type == kCoolBar)
-            saveBands(form, control, file);
+            saveBands(form, control, settings);
         else if (type == kSlidingDivider)
-            saveDivider(form, control, file);
+            saveDivider(form, control, settings);
     }
 }
 
-void LoadControlLayout(Form& form, const std::string& file) {
+void LoadControlLayout(Form& form, const Settings& settings) {
     int dividerElement = 0;
     for (int position = 0; position < form.controlCount(); ++position) {
         Control& control = form.control(position);
         const std::string type = control.typeName();
         if (type == kListView)
-            loadColumns(form, control, file);
+            loadColumns(form, control, settings);
         else if (type == kCoolBar)
-            loadBands(form, control, file);
+            loadBands(form, control, settings);
         else if (type == kSlidingDivider)
-            loadDivider(form, control, file, dividerElement);
+            loadDivider(form, control, settings, dividerElement);
     }
 }
 
-void SaveFormPosition(Form& form, const std::string& file) {
+void SaveFormPosition(Form& form, Settings& settings) {
     const WindowState state = form.windowState();
     if (state == WindowState::Minimized)
         return;
@@ -475,16 +491,17 @@ void SaveFormPosition(Form& form, const std::string& file) {
     // A maximized form leaves its last normal bounds in the file, to return to them later.
     if (state == WindowState::Normal)
         for (const auto& key : kBoundKeys)
-            writeKey(kFormSection, formName + key.suffix, numberText(form.bound(key.bound)), file);
-    writeKey(kFormSection, formName + ".Tag", form.tag(), file);
-    writeKey(kFormSection, formName + ".WindowState", state == WindowState::Maximized ? "2" : "",
-             file);
+            writeKey(settings, kFormSection, formName + key.suffix,
+                     numberText(form.bound(key.bound)));
+    writeKey(settings, kFormSection, formName + ".Tag", form.tag());
+    writeKey(settings, kFormSection, formName + ".WindowState",
+             state == WindowState::Maximized ? "2" : "");
 }
 
-Status LoadFormPosition(Form& form, const std::string& file) {
+Status LoadFormPosition(Form& form, const Settings& settings) {
     const std::string formName = form.name();
     for (const auto& key : kBoundKeys) {
-        const std::string stored = ReadIniValue(kFormSection, formName + key.suffix, file);
+        const std::string stored = readKey(settings, kFormSection, formName + key.suffix);
         if (stored.empty())
             continue;
         const auto twips = toInt16(stored);
@@ -493,20 +510,45 @@ Status LoadFormPosition(Form& form, const std::string& file) {
         if (auto status = form.setBound(key.bound, twips.value()); !status)
             return status;
     }
-    if (const std::string tag = ReadIniValue(kFormSection, formName + ".Tag", file); !tag.empty())
+    if (const std::string tag = readKey(settings, kFormSection, formName + ".Tag"); !tag.empty())
         if (auto status = form.setTag(tag); !status)
             return status;
     // Any stored state maximizes: only maximized forms write one.
-    if (!ReadIniValue(kFormSection, formName + ".WindowState", file).empty())
+    if (!readKey(settings, kFormSection, formName + ".WindowState").empty())
         return form.setWindowState(WindowState::Maximized);
     return succeeded();
 }
 
+void SaveControlValues(Form& form, const std::string& file, bool saveTexts) {
+    saving(file, [&](Settings& settings) { SaveControlValues(form, settings, saveTexts); });
+}
+
+void LoadControlValues(Form& form, const std::string& file) {
+    loading(file, [&](const Settings& settings) { LoadControlValues(form, settings); });
+}
+
+void SaveControlLayout(Form& form, const std::string& file) {
+    saving(file, [&](Settings& settings) { SaveControlLayout(form, settings); });
+}
+
+void LoadControlLayout(Form& form, const std::string& file) {
+    loading(file, [&](const Settings& settings) { LoadControlLayout(form, settings); });
+}
+
+void SaveFormPosition(Form& form, const std::string& file) {
+    saving(file, [&](Settings& settings) { SaveFormPosition(form, settings); });
+}
+
+Status LoadFormPosition(Form& form, const std::string& file) {
+    return LoadFormPosition(form, Settings(file, Settings::Purpose::Load));
+}
+
 void SaveFormSettings(Form& form, const std::string& fileName, bool saveTexts) {
-    const std::string file = resolvedFile(fileName);
-    SaveFormPosition(form, file);
-    SaveControlLayout(form, file);
-    SaveControlValues(form, file, saveTexts);
+    saving(resolvedFile(fileName), [&](Settings& settings) {
+        SaveFormPosition(form, settings);
+        SaveControlLayout(form, settings);
+        SaveControlValues(form, settings, saveTexts);
+    });
 }
 
 void LoadFormSettings(Form& form, const std::string& fileName, bool deleteFlag) {
@@ -516,9 +558,11 @@ void LoadFormSettings(Form& form, const std::string& fileName, bool deleteFlag) 
         return;
     }
     // Each step skips its own failures; a failed geometry still lets the others run.
-    (void)LoadFormPosition(form, file);
-    LoadControlLayout(form, file);
-    LoadControlValues(form, file);
+    loading(file, [&](const Settings& settings) {
+        (void)LoadFormPosition(form, settings);
+        LoadControlLayout(form, settings);
+        LoadControlValues(form, settings);
+    });
 }
 
 } // namespace f_INI

@@ -3,6 +3,7 @@
 
 #include "FormModel.h"
 #include "Result.h"
+#include "platform.h"
 
 #include <cstdint>
 #include <string>
@@ -42,22 +43,32 @@ std::string numberText(double number, char decimalSeparator = localeDecimalSepar
 // The text a property's value is stored as: numbers as numberText, Booleans "True" or "False".
 std::string valueText(const FormModel::PropertyValue& value);
 
+// Each step below works within a load or save of the settings file, or, given the file's name,
+// as one load or save of its own.
+
 // The values of the form's check boxes, option buttons, text boxes and the like. Texts of text
 // boxes are kept only when `saveTexts` is set.
+void SaveControlValues(FormModel::Form& form, platform::ProfileSession& settings, bool saveTexts);
+void LoadControlValues(FormModel::Form& form, const platform::ProfileSession& settings);
 void SaveControlValues(FormModel::Form& form, const std::string& file, bool saveTexts);
 void LoadControlValues(FormModel::Form& form, const std::string& file);
 
 // The column widths of list views, the bands of cool bars, the places of sliding dividers.
+void SaveControlLayout(FormModel::Form& form, platform::ProfileSession& settings);
+void LoadControlLayout(FormModel::Form& form, const platform::ProfileSession& settings);
 void SaveControlLayout(FormModel::Form& form, const std::string& file);
 void LoadControlLayout(FormModel::Form& form, const std::string& file);
 
 // The form's place, size, tag and window state. A minimized form writes nothing. The load stops at
 // the first value it can't apply, leaving that one and all after it as they were.
+void SaveFormPosition(FormModel::Form& form, platform::ProfileSession& settings);
+Status LoadFormPosition(FormModel::Form& form, const platform::ProfileSession& settings);
 void SaveFormPosition(FormModel::Form& form, const std::string& file);
 Status LoadFormPosition(FormModel::Form& form, const std::string& file);
 
-// Everything above, in the order geometry, layouts, values. An empty file name means the default
-// settings file. With `deleteFlag` set the load removes the file instead and restores nothing.
+// Everything above, in the order geometry, layouts, values, in one load or one save: the file is
+// read once, and a save writes it once. An empty file name means the default settings file. With
+// `deleteFlag` set the load removes the file instead and restores nothing.
 void SaveFormSettings(FormModel::Form& form, const std::string& fileName, bool saveTexts);
 void LoadFormSettings(FormModel::Form& form, const std::string& fileName, bool deleteFlag);
 

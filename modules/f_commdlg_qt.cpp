@@ -1,6 +1,8 @@
 // The open-file dialog on screen: Qt's file dialog, run from the module's request record.
 #include "f_commdlg_qt.h"
 
+#include "DialogMemory.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -178,6 +180,7 @@ FileDialogResult ShowOpenDialog(QWidget* owner, std::string_view filterText, boo
 FileDialogResult RunFileDialog(QWidget* owner, bool centreOverOwner) {
     DialogRequest& request = requestRecord();
     setRunOptions(request);
+    DialogMemory::keepWithOurSettings();
     OpenFileDialog dialog(owner, request, centreOverOwner);
     if (runDialog(dialog) != QDialog::Accepted)
         return readReply({});

@@ -1,6 +1,8 @@
 // The folder dialog: lets the user pick a folder of the file system.
 #include "m_Folder.h"
 
+#include "DialogMemory.h"
+
 #include <QDir>
 #include <QFileDialog>
 
@@ -9,6 +11,7 @@ namespace m_Folder {
 namespace {
 
 QString askQt(QWidget* owner, const QString& title) {
+    DialogMemory::keepWithOurSettings();
     return QFileDialog::getExistingDirectory(owner, title, QString(), QFileDialog::ShowDirsOnly);
 }
 

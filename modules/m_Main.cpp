@@ -79,7 +79,7 @@ bool FileExists(const std::optional<std::string>& file, const std::optional<std:
     if (base.empty() || base.back() != platform::kSeparator)
         base += platform::kSeparator;
     if (!file)
-        return !platform::findFiles(base + "*").empty();
+        return platform::anyFileMatches(base + "*");
     return anyPlainFile(base + *file);
 }
 
@@ -90,6 +90,10 @@ std::string CleanString(std::string_view text) {
     while (!text.empty() && isLineBreakOrNul(text.back()))
         text.remove_suffix(1);
     return std::string(trimBlanks(text));
+}
+
+bool holdsLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
 std::string AddBackslash(std::string_view path) {
@@ -154,11 +158,16 @@ void ListFiles(std::string folder, const std::string& patterns, std::vector<std:
     folder = AddBackslash(folder);
     if (!FileExists(std::nullopt, folder))
         return;
-    for (const std::string& piece : splitAt(patterns, ';')) {
+    std::vector<std::string> searches;
+    for (const std::string& piece : splitAt(patterns, ';'))
+        searches.push_back(folder + piece);
+    for (std::vector<platform::FoundEntry>& matches : platform::findFilesForEach(searches)) {
         bool firstMatch = true;
-        for (const platform::FoundEntry& entry : platform::findFiles(folder + piece)) {
+        for (platform::FoundEntry& entry : matches) {
             // Only the first match of a search is cleaned; later names keep blanks at their ends.
-            std::string name = firstMatch ? CleanString(entry.name) : entry.name;
+            // Cleaning a line break off a name would name another file.
+            std::string name = firstMatch && !holdsLineBreak(entry.name) ? CleanString(entry.name)
+                                                                       : std::move(entry.name);
             firstMatch = false;
             if (name == "." || name == "..")
                 continue;

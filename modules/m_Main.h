@@ -28,6 +28,10 @@ bool FileExists(const std::optional<std::string>& file,
 // Trims blanks, then leading and trailing NUL, CR and LF, then blanks again: each step once.
 std::string CleanString(std::string_view text);
 
+// Whether the text holds a line feed or a carriage return anywhere: the job's files take one
+// path or text per line, so such a text would split in two.
+bool holdsLineBreak(std::string_view text);
+
 // The path with a separator at its end.
 std::string AddBackslash(std::string_view path);
 
@@ -39,7 +43,8 @@ std::string SplitPath(std::string_view path, int part);
 
 // Lists the names in one folder that match the ";"-separated wildcard patterns, pattern after
 // pattern; sub-folders only when includeFolders, as "$DIR$" and their name. `result` is replaced
-// and always ends in one empty element.
+// and always ends in one empty element. A name holding a line break comes whole, never cleaned,
+// so that the caller can tell it.
 void ListFiles(std::string folder, const std::string& patterns, std::vector<std::string>& result,
                bool includeFolders);
 

@@ -1,7 +1,9 @@
-// Names compared the Windows way (ASCII letters without regard to case), and blanks trimmed.
+// Names compared the Windows way (ASCII letters without regard to case), blanks trimmed, and
+// texts kept to one line.
 #pragma once
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -14,13 +16,38 @@ inline bool equalIgnoringCase(std::string_view a, std::string_view b) {
     return std::ranges::equal(a, b, {}, lowerAscii, lowerAscii);
 }
 
-// The text without the spaces, tabs and line-end characters around it.
+// Spaces, tabs and the line-end characters that stay within a line.
+constexpr std::string_view kWhitespace = " \t\r\v\f";
+
+constexpr bool isWhitespace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// The text without the whitespace around it.
 inline std::string_view trimWhitespace(std::string_view text) {
-    constexpr std::string_view kWhitespace = " \t\r\v\f";
     const auto first = text.find_first_not_of(kWhitespace);
     if (first == std::string_view::npos)
         return {};
     return text.substr(first, text.find_last_not_of(kWhitespace) - first + 1);
+}
+
+// The text on one line: every line break (CR LF, a lone CR or a lone LF) becomes one blank.
+// An initialization file holds one entry per line, so a line break inside a name or value would
+// end the entry early and the rest would read as a line of its own: a stray key, or a section
+// line that starts a second copy of a section. A blank keeps every other character, reads back
+// as the one value on every system (Windows' own profile reader included), and leaves the parts
+// of a path or option list that a paste broke across lines visibly apart instead of silently
+// dropping all but the first.
+inline std::string oneLine(std::string_view text) {
+    std::string line;
+    line.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        line += (c == '\r' || c == '\n') ? ' ' : c;
+    }
+    return line;
 }
 
 } // namespace platform

@@ -2,12 +2,17 @@
 #include "ProfileFile.h"
 
 #include "AsciiText.h"
+#include "LinuxFiles.h"
 #include "platform.h"
 
-#include <array>
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <optional>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform::profile {
 
@@ -24,16 +29,14 @@ struct Line {
     std::string_view value;
     std::size_t start = 0;
     std::size_t end = 0;
-    bool hasLineEnd = false;
 };
 
 Line parseLine(std::string_view text, std::size_t start) {
     Line line;
     line.start = start;
     const auto newline = text.find('\n', start);
-    line.hasLineEnd = newline != std::string_view::npos;
-    line.end = line.hasLineEnd ? newline + 1 : text.size();
-    const std::size_t bodyEnd = line.hasLineEnd ? newline : text.size();
+    line.end = newline != std::string_view::npos ? newline + 1 : text.size();
+    const std::size_t bodyEnd = newline != std::string_view::npos ? newline : text.size();
     const std::string_view body = trimWhitespace(text.substr(start, bodyEnd - start));
     if (body.empty())
         return line;
@@ -41,8 +44,9 @@ Line parseLine(std::string_view text, std::size_t start) {
         line.kind = LineKind::Comment;
     } else if (const auto close = body.rfind(']');
                body.front() == '[' && close != std::string_view::npos) {
+        // "[ Control Data ]" names "Control Data", as the Windows reader has it.
         line.kind = LineKind::Section;
-        line.name = body.substr(1, close - 1);
+        line.name = trimWhitespace(body.substr(1, close - 1));
     } else {
         // A line without "=" is a key with no value.
         const auto equals = body.find('=');
@@ -54,32 +58,6 @@ Line parseLine(std::string_view text, std::size_t start) {
     return line;
 }
 
-// Where the key stands in the text, or, when it is missing, where a new one would go.
-struct Place {
-    std::optional<Line> entry;
-    // The last non-blank line of the section; nothing when the section is missing.
-    std::optional<Line> sectionTail;
-};
-
-Place locate(std::string_view text, std::string_view section, std::string_view key) {
-    Place place;
-    bool inSection = false;
-    for (std::size_t start = 0; start < text.size();) {
-        const Line line = parseLine(text, start);
-        start = line.end;
-        if (line.kind == LineKind::Section)
-            inSection = equalIgnoringCase(line.name, section);
-        if (!inSection || line.kind == LineKind::Blank)
-            continue;
-        if (line.kind == LineKind::Entry && equalIgnoringCase(line.name, key)) {
-            place.entry = line;
-            return place;
-        }
-        place.sectionTail = line;
-    }
-    return place;
-}
-
 std::string entryLine(std::string_view key, std::string_view value) {
     std::string line;
     line.reserve(key.size() + value.size() + 3);
@@ -87,99 +65,494 @@ std::string entryLine(std::string_view key, std::string_view value) {
     return line;
 }
 
-std::string spliced(std::string_view text, std::size_t from, std::size_t to,
-                    std::string_view insert) {
-    std::string result;
-    result.reserve(text.size() + insert.size());
-    result.append(text.substr(0, from)).append(insert).append(text.substr(to));
-    return result;
+bool readsAsEntry(std::string_view line, std::string_view name) {
+    const Line parsed = parseLine(line, 0);
+    return parsed.kind == LineKind::Entry && parsed.name == name && parsed.end == line.size();
 }
 
-// Only a plain file is read: a folder or a device is no settings file.
-std::optional<std::string> readWholeFile(const std::string& file) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error))
-        return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::string text;
-    if (const auto size = std::filesystem::file_size(file, error); !error)
-        text.reserve(static_cast<std::size_t>(size));
-    std::array<char, 64 * 1024> chunk;
-    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0)
-        text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
-    if (in.bad())
-        return std::nullopt;
-    return text;
+bool endsLine(std::string_view line) {
+    return !line.empty() && line.back() == '\n';
+}
+
+std::string lowerCase(std::string_view name) {
+    std::string lower(name);
+    for (char& c : lower)
+        c = lowerAscii(c);
+    return lower;
+}
+
+// How many bytes of a name a pass over the text looks for: as many as one word holds.
+constexpr std::size_t kPrefixLength = sizeof(std::uint64_t);
+
+std::string prefixOf(std::string_view name) {
+    return lowerCase(name.substr(0, kPrefixLength));
+}
+
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+// The word's first byte in memory must be its lowest, for the word searches below.
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
+std::uint64_t wordAt(std::string_view text, std::size_t at) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    return word;
+}
+
+// The eight bytes with ASCII capitals made small.
+std::uint64_t lowerWord(std::uint64_t word) {
+    const std::uint64_t sevenBits = word & ~kHighBits;
+    const std::uint64_t fromA = sevenBits + (0x80 - 'A') * kOnes;
+    const std::uint64_t beyondZ = sevenBits + (0x80 - 'Z' - 1) * kOnes;
+    const std::uint64_t capitals = fromA & ~beyondZ & ~word & kHighBits;
+    return word | (capitals >> 2);
+}
+
+// A prefix of a name, set to be compared with eight bytes of the text at once.
+struct WordPrefix {
+    std::uint64_t word = 0;
+    std::uint64_t mask = 0;
+
+    explicit WordPrefix(std::string_view lowerPrefix) {
+        std::memcpy(&word, lowerPrefix.data(), lowerPrefix.size());
+        std::memset(&mask, 0xff, lowerPrefix.size());
+    }
+};
+
+bool startsWithIgnoringCase(std::string_view text, std::string_view lowerPrefix) {
+    if (text.size() < lowerPrefix.size())
+        return false;
+    for (std::size_t i = 0; i < lowerPrefix.size(); ++i)
+        if (lowerAscii(text[i]) != lowerPrefix[i])
+            return false;
+    return true;
+}
+
+// Just past the line feed that ends the line from `start`, or the end of the text. Eight bytes are
+// looked at in one step: the lines of a settings file are short, and a library search costs more
+// to start than to run over them.
+std::size_t lineEnd(std::string_view text, std::size_t start) {
+    std::size_t at = start;
+    for (; kLittleEndian && at + sizeof(std::uint64_t) <= text.size();
+         at += sizeof(std::uint64_t)) {
+        const std::uint64_t feeds = wordAt(text, at) ^ (kOnes * '\n');
+        // The lowest flagged byte is the first line feed; those above it may be false alarms.
+        const std::uint64_t flags = (feeds - kOnes) & ~feeds & kHighBits;
+        if (flags == 0)
+            continue;
+        return at + static_cast<std::size_t>(std::countr_zero(flags)) / 8 + 1;
+    }
+    const auto newline = text.find('\n', at);
+    return newline == std::string_view::npos ? text.size() : newline + 1;
+}
+
+// Whether the text at `at` begins with the prefix. The prefix holds no line feed, so a line
+// shorter than it never matches with bytes of the next line.
+bool beginsWith(std::string_view text, std::size_t at, std::string_view lowerPrefix,
+                const WordPrefix& word) {
+    if (kLittleEndian && at + sizeof(std::uint64_t) <= text.size())
+        return (lowerWord(wordAt(text, at)) & word.mask) == word.word;
+    return startsWithIgnoringCase(text.substr(at), lowerPrefix);
 }
 
 } // namespace
 
+Document::Document(std::string text) : m_text(std::move(text)) {
+    if (!m_text.empty())
+        m_readPieces.emplace(0, m_pieces.insert(m_pieces.end(), Piece{0, m_text.size(), {}}));
+}
+
+// One pass over the text as read. Most lines are passed over after a look at their first bytes;
+// only section lines and entries that begin with the prefix are read whole.
+void Document::scanFor(std::string_view prefix) const {
+    if (!m_scannedPrefixes.insert(std::string(prefix)).second)
+        return;
+    const bool findSections = !m_sectionsKnown;
+    m_sectionsKnown = true;
+    const std::string_view text = m_text;
+    const WordPrefix wordPrefix(prefix);
+    std::optional<std::uint32_t> section;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = lineEnd(text, start);
+        const std::size_t lineStart = start;
+        start = end;
+        std::size_t body = lineStart;
+        while (body < end && isWhitespace(text[body]))
+            ++body;
+        if (body == end || text[body] == '\n')
+            continue;
+        const ReadLine where{lineStart, end};
+        const bool maybeEntry = text[body] != ';' && text[body] != '[';
+        if (!maybeEntry || beginsWith(text, body, prefix, wordPrefix)) {
+            const Line line = parseLine(text, lineStart);
+            if (line.kind == LineKind::Section) {
+                section = findSection(line.name);
+                if (!section)
+                    section = addSection(line.name, where);
+            } else if (line.kind == LineKind::Entry && section &&
+                       startsWithIgnoringCase(line.name, prefix)) {
+                addEntry(*section, line.name, where);
+            }
+        }
+        if (findSections && section)
+            m_sectionTails[*section] = where;
+    }
+}
+
+std::optional<std::uint32_t> Document::findSection(std::string_view name) const {
+    const auto found = m_sections.find(lowerCase(name));
+    if (found == m_sections.end())
+        return std::nullopt;
+    return found->second;
+}
+
+std::uint32_t Document::addSection(std::string_view name, LineRef line) const {
+    const auto id = static_cast<std::uint32_t>(m_sectionTails.size());
+    m_sections.emplace(lowerCase(name), id);
+    m_sectionTails.push_back(line);
+    return id;
+}
+
+Document::Entry* Document::findEntry(std::uint32_t section, std::string_view name) const {
+    const auto found = m_entries.find(EntryKey{section, lowerCase(name)});
+    return found == m_entries.end() ? nullptr : &found->second;
+}
+
+// Only the first entry of a name counts: later ones are neither read nor changed.
+void Document::addEntry(std::uint32_t section, std::string_view name, LineRef line) const {
+    m_entries.emplace(EntryKey{section, lowerCase(name)}, Entry{name, line});
+}
+
+std::string_view Document::view(const Piece& piece) const {
+    if (piece.own)
+        return *piece.own;
+    return std::string_view(m_text).substr(piece.start, piece.length);
+}
+
+std::string_view Document::lineText(const LineRef& line) const {
+    if (const auto* written = std::get_if<Pieces::iterator>(&line))
+        return *(*written)->own;
+    const ReadLine& read = std::get<ReadLine>(line);
+    if (const auto own = m_ownLines.find(read.start); own != m_ownLines.end())
+        return *own->second->own;
+    return std::string_view(m_text).substr(read.start, read.end - read.start);
+}
+
+std::string Document::value(std::string_view section, std::string_view key) const {
+    const std::string keyName = oneLine(key);
+    const std::string_view name = trimWhitespace(keyName);
+    scanFor(prefixOf(name));
+    const auto id = findSection(trimWhitespace(oneLine(section)));
+    if (!id)
+        return "";
+    const Entry* entry = findEntry(*id, name);
+    if (!entry)
+        return "";
+    return std::string(parseLine(lineText(entry->line), 0).value);
+}
+
+bool Document::set(std::string_view section, std::string_view key, std::string_view value) {
+    const std::string sectionName = oneLine(section);
+    const std::string keyName = oneLine(key);
+    const std::string valueText = oneLine(value);
+    const std::string_view name = trimWhitespace(keyName);
+    scanFor(prefixOf(name));
+    const auto id = findSection(trimWhitespace(sectionName));
+    if (Entry* entry = id ? findEntry(*id, name) : nullptr)
+        return replaceEntry(*entry, valueText);
+    std::string line = entryLine(keyName, valueText);
+    if (!readsAsEntry(line, name))
+        return false;
+    insertEntry(id ? *id : appendSection(sectionName), std::move(line));
+    return true;
+}
+
+// Keeps the key as the file spells it.
+bool Document::replaceEntry(Entry& entry, std::string_view value) {
+    std::string line = entryLine(entry.name, value);
+    if (!readsAsEntry(line, entry.name))
+        return false;
+    const std::size_t nameLength = entry.name.size();
+    const auto piece = ownLine(entry.line);
+    piece->own = std::move(line);
+    entry.name = std::string_view(*piece->own).substr(0, nameLength);
+    entry.line = piece;
+    m_changed = true;
+    return true;
+}
+
+void Document::insertEntry(std::uint32_t section, std::string line) {
+    const auto piece =
+        m_pieces.insert(placeAfter(m_sectionTails[section]), Piece{0, 0, std::move(line)});
+    addEntry(section, parseLine(*piece->own, 0).name, piece);
+    m_sectionTails[section] = piece;
+    m_changed = true;
+}
+
+// A new section goes at the end, after a blank line.
+std::uint32_t Document::appendSection(std::string_view name) {
+    if (!m_pieces.empty()) {
+        if (!endsLine(view(m_pieces.back()))) {
+            const std::size_t lastLine = m_text.rfind('\n') + 1;
+            *ownLine(ReadLine{lastLine, m_text.size()})->own += kLineEnd;
+        }
+        m_pieces.push_back(Piece{0, 0, std::string(kLineEnd)});
+    }
+    std::string line = "[" + std::string(name) + "]" + std::string(kLineEnd);
+    const auto piece = m_pieces.insert(m_pieces.end(), Piece{0, 0, std::move(line)});
+    m_changed = true;
+    return addSection(parseLine(*piece->own, 0).name, piece);
+}
+
+// The piece that holds the line with bytes of its own, made so when it is still as read.
+Document::Pieces::iterator Document::ownLine(const LineRef& line) {
+    if (const auto* written = std::get_if<Pieces::iterator>(&line))
+        return *written;
+    const ReadLine& read = std::get<ReadLine>(line);
+    if (const auto own = m_ownLines.find(read.start); own != m_ownLines.end())
+        return own->second;
+    boundaryAt(read.end);
+    const auto piece = boundaryAt(read.start);
+    m_readPieces.erase(read.start);
+    piece->own = m_text.substr(read.start, read.end - read.start);
+    m_ownLines.emplace(read.start, piece);
+    return piece;
+}
+
+// Where a line goes that follows the given one; a last line without line end gets one first.
+Document::Pieces::iterator Document::placeAfter(const LineRef& line) {
+    if (!endsLine(lineText(line)))
+        *ownLine(line)->own += kLineEnd;
+    if (const auto* written = std::get_if<Pieces::iterator>(&line))
+        return std::next(*written);
+    const ReadLine& read = std::get<ReadLine>(line);
+    if (const auto own = m_ownLines.find(read.start); own != m_ownLines.end())
+        return std::next(own->second);
+    return boundaryAt(read.end);
+}
+
+// Splits the text as read at the offset; gives the place just after the bytes before it.
+Document::Pieces::iterator Document::boundaryAt(std::size_t offset) {
+    const auto after = m_readPieces.upper_bound(offset);
+    if (after == m_readPieces.begin())
+        return m_pieces.begin();
+    const auto containing = std::prev(after)->second;
+    const std::size_t pieceEnd = containing->start + containing->length;
+    if (offset == containing->start)
+        return containing;
+    if (offset >= pieceEnd)
+        return std::next(containing);
+    containing->length = offset - containing->start;
+    const auto rest =
+        m_pieces.insert(std::next(containing), Piece{offset, pieceEnd - offset, std::nullopt});
+    m_readPieces.emplace(offset, rest);
+    return rest;
+}
+
+std::vector<std::string_view> Document::pieces() const {
+    std::vector<std::string_view> views;
+    views.reserve(m_pieces.size());
+    for (const Piece& piece : m_pieces)
+        views.push_back(view(piece));
+    return views;
+}
+
+std::string Document::text() const {
+    std::string text;
+    for (const std::string_view piece : pieces())
+        text += piece;
+    return text;
+}
+
 std::string valueOf(std::string_view text, std::string_view section, std::string_view key) {
-    const Place place = locate(text, section, key);
-    return place.entry ? std::string(place.entry->value) : std::string();
+    return Document(std::string(text)).value(section, key);
 }
 
 std::string withValue(std::string_view text, std::string_view section, std::string_view key,
                       std::string_view value) {
-    const Place place = locate(text, section, key);
-    if (place.entry) {
-        // Keeps the key as the file spells it.
-        return spliced(text, place.entry->start, place.entry->end,
-                       entryLine(place.entry->name, value));
-    }
-    if (place.sectionTail) {
-        const Line& tail = *place.sectionTail;
-        std::string insert = tail.hasLineEnd ? "" : std::string(kLineEnd);
-        insert += entryLine(key, value);
-        return spliced(text, tail.end, tail.end, insert);
-    }
-    // A new section follows the last line directly, as the Windows profile routines add it, so
-    // both systems write the same file.
-    std::string result(text);
-    if (!result.empty() && result.back() != '\n')
-        result += kLineEnd;
-    result.append("[").append(section).append("]").append(kLineEnd);
-    result += entryLine(key, value);
-    return result;
+    Document document{std::string(text)};
+    document.set(section, key, value);
+    return document.text();
 }
 
 } // namespace platform::profile
 
 namespace platform {
 
-std::string readProfileString(const std::string& section, const std::string& key,
-                              const std::string& file, std::size_t bufferSize) {
-    if (bufferSize == 0)
+namespace {
+
+// Links are followed to the file they name, so a save replaces that file and the link stays.
+std::string followLinks(std::string path) {
+    constexpr int kMostLinks = 40;
+    for (int link = 0; link < kMostLinks; ++link) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(path, error))
+            break;
+        const auto target = std::filesystem::read_symlink(path, error);
+        if (error)
+            break;
+        path = (std::filesystem::path(path).parent_path() / target).string();
+    }
+    return path;
+}
+
+bool readSome(int fd, char* into, std::size_t size, std::size_t& got) {
+    ssize_t n = 0;
+    do {
+        n = ::read(fd, into, size);
+    } while (n < 0 && errno == EINTR);
+    got = n > 0 ? static_cast<std::size_t>(n) : 0;
+    return n >= 0;
+}
+
+// The whole content of an open plain file; a folder or a device is no settings file.
+std::optional<std::string> readOpenFile(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    std::string text(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t total = 0;
+    for (std::size_t got = 1; total < text.size() && got > 0; total += got)
+        if (!readSome(fd, text.data() + total, text.size() - total, got))
+            return std::nullopt;
+    text.resize(total);
+    // The file may have grown since it was measured.
+    char more[4096];
+    for (std::size_t got = 1; got > 0; text.append(more, got))
+        if (!readSome(fd, more, sizeof more, got))
+            return std::nullopt;
+    return text;
+}
+
+std::optional<std::string> readPlainFile(const std::string& file) {
+    // Not blocking, so that a pipe in the file's place is refused instead of waited on.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    auto text = readOpenFile(fd);
+    ::close(fd);
+    return text;
+}
+
+bool isStillThere(int fd, const std::string& path) {
+    struct stat open {};
+    struct stat named {};
+    return ::fstat(fd, &open) == 0 && ::stat(path.c_str(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+} // namespace
+
+struct ProfileSession::State {
+    std::optional<profile::Document> document;
+    // Why the changes can't be written, if they can't.
+    Status saveable = Status::failure("the file was opened to load only");
+    // The file itself, links followed, and its open descriptor that holds the lock.
+    std::string target;
+    int locked = -1;
+    bool created = false;
+    mode_t mode = 0600;
+
+    ~State() {
+        if (locked < 0)
+            return;
+        // A file made only to be locked is not left behind by a save that wrote nothing.
+        if (created)
+            ::unlink(target.c_str());
+        ::close(locked);
+    }
+
+    Status failure(const std::string& what, int error) const {
+        return Status::failure(what + " " + target + ": " + errnoText(error));
+    }
+
+    // The lock goes with the file that has the settings file's name: a save that waited for it
+    // opens the file again when the one before replaced it meanwhile.
+    Status lock() {
+        constexpr int kMostTries = 1000;
+        for (int attempt = 0; attempt < kMostTries; ++attempt) {
+            int fd = ::open(target.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+            created = fd < 0 && errno == ENOENT;
+            if (created)
+                fd = ::open(target.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd < 0 && created && errno == EEXIST)
+                continue;
+            if (fd < 0)
+                return failure("cannot open", errno);
+            int result = 0;
+            do {
+                result = ::flock(fd, LOCK_EX);
+            } while (result != 0 && errno == EINTR);
+            if (result == 0 && isStillThere(fd, target)) {
+                locked = fd;
+                return succeeded();
+            }
+            const int error = errno;
+            ::close(fd);
+            if (result != 0)
+                return failure("cannot lock", error);
+        }
+        return Status::failure(target + " keeps being replaced");
+    }
+
+    Status openForSaving(const std::string& file) {
+        target = followLinks(file);
+        std::error_code error;
+        if (const auto folder = std::filesystem::path(target).parent_path(); !folder.empty())
+            std::filesystem::create_directories(folder, error);
+        if (error)
+            return failure("cannot create the folder of", error.value());
+        if (auto status = lock(); !status)
+            return status;
+        struct stat info {};
+        if (::fstat(locked, &info) != 0)
+            return failure("cannot examine", errno);
+        // Read-only as the owner's write permission has it, also for the superuser.
+        if ((info.st_mode & 0222) == 0)
+            return Status::failure(target + " is read-only");
+        mode = info.st_mode & 07777;
+        auto text = readOpenFile(locked);
+        if (!text)
+            return failure("cannot read", errno);
+        document.emplace(std::move(*text));
+        return succeeded();
+    }
+};
+
+ProfileSession::ProfileSession(const std::string& file, Purpose purpose)
+    : m_state(std::make_unique<State>()) {
+    if (purpose == Purpose::Load)
+        m_state->document.emplace(readPlainFile(file).value_or(""));
+    else
+        m_state->saveable = m_state->openForSaving(file);
+}
+
+ProfileSession::~ProfileSession() = default;
+
+std::string ProfileSession::read(const std::string& section, const std::string& key,
+                                 std::size_t bufferSize) const {
+    if (!m_state->document || bufferSize == 0)
         return "";
-    const auto text = profile::readWholeFile(file);
-    if (!text)
-        return "";
-    std::string value = profile::valueOf(*text, section, key);
+    std::string value = m_state->document->value(section, key);
     if (value.size() > bufferSize - 1)
         value.resize(bufferSize - 1);
     return value;
 }
 
-Status writeProfileString(const std::string& section, const std::string& key,
-                          const std::string& value, const std::string& file) {
-    std::error_code error;
-    const bool exists = std::filesystem::exists(file, error);
-    if (error)
-        return Status::failure("cannot examine " + file + ": " + error.message());
-    std::string text;
-    if (exists) {
-        auto current = profile::readWholeFile(file);
-        if (!current)
-            return Status::failure("cannot read " + file);
-        text = std::move(*current);
-    } else if (const auto folder = std::filesystem::path(file).parent_path(); !folder.empty()) {
-        std::filesystem::create_directories(folder, error);
-        if (error)
-            return Status::failure("cannot create " + folder.string() + ": " + error.message());
-    }
-    return replaceFile(file, profile::withValue(text, section, key, value));
+bool ProfileSession::write(const std::string& section, const std::string& key,
+                           const std::string& value) {
+    return m_state->document && m_state->document->set(section, key, value);
+}
+
+Status ProfileSession::commit() {
+    State& state = *m_state;
+    if (!state.saveable || !state.document->changed())
+        return state.saveable;
+    const auto pieces = state.document->pieces();
+    Status written = replaceFileWithMode(state.target, pieces, state.mode);
+    if (written)
+        state.created = false;
+    return written;
 }
 
 } // namespace platform

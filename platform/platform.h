@@ -3,8 +3,10 @@
 
 #include "Result.h"
 
+#include <chrono>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +42,12 @@ struct FoundEntry {
 // Every entry of the folder part of `pattern` whose name matches its last part ("*" and "?",
 // letters compared without case, "*.*" matching every name), in the order the file system gives.
 std::vector<FoundEntry> findFiles(const std::string& pattern);
+// The matches of each pattern as findFiles gives them, in the order of the patterns. A folder that
+// several patterns search is read once where the system allows, so every pattern sees the same
+// listing in the same order.
+std::vector<std::vector<FoundEntry>> findFilesForEach(const std::vector<std::string>& patterns);
+// Whether anything matches the pattern; the search ends at the first match.
+bool anyFileMatches(const std::string& pattern);
 
 // True when the path names a folder (links followed); nothing when its attributes can't be read.
 std::optional<bool> isDirectory(const std::string& path);
@@ -74,8 +82,16 @@ int queryOsVersion(OsVersionInfo& info);
 std::optional<std::string> findTool(const std::string& toolFile,
                                     const std::string& firstFolder = programFolder());
 
-// Runs the script in a new console window that stays open until the user dismisses it.
-Status startConsole(const std::string& scriptPath);
+// Runs the program (argv[0] is its path) with no input and gives what it wrote to its standard
+// output once it has ended. A reason instead when it cannot be started or has not ended within the
+// time given: it is then killed, so a tool that hangs holds nothing up.
+Result<std::string> runForOutput(const std::vector<std::string>& argv,
+                                 std::chrono::milliseconds timeout);
+
+// Runs the script in a new console window, titled `title` where the terminal allows, that stays
+// open until the user dismisses it. A terminal that can't be run, or that ends with an error
+// within a short moment, is a failure with its reason; the job itself is not waited for.
+Status startConsole(const std::string& scriptPath, const std::string& title);
 
 } // namespace platform
 
@@ -85,16 +101,53 @@ namespace platform {
 // ($XDG_CONFIG_HOME, else ~/.config), in a folder named after the title; on Windows beside the
 // program. The folder is made when the file is first written.
 std::string settingsFile(const std::string& title);
+// Keeps the settings apart for tests: while a folder is given here, every settings file is
+// "<folder>/<title>.ini" on Linux and "<folder>\<title>.ini" on Windows. The empty text gives
+// the files their usual place again.
+void setSettingsFolderForTests(const std::string& folder);
 
-// The value of the key in the section of the initialization file, as the Windows profile reader
-// gives it through a buffer of `bufferSize` characters, the terminator included. Names match
-// without regard to letter case; a missing file, section or key gives the empty text.
-std::string readProfileString(const std::string& section, const std::string& key,
-                              const std::string& file, std::size_t bufferSize);
+// One load or one save of an initialization file. A load reads the file once. A save reads it
+// once and writes all its changes at the commit in one step that replaces the file, and keeps
+// other saves of the same file waiting from its read to its write: no reader ever sees half a
+// save, and of two saves at the same moment the later one keeps what the earlier one wrote. A save
+// writes through a symbolic link to the file it names and keeps the file's mode.
+class ProfileSession {
+public:
+    enum class Purpose { Load, Save };
+    ProfileSession(const std::string& file, Purpose purpose);
+    ~ProfileSession();
+    ProfileSession(const ProfileSession&) = delete;
+    ProfileSession& operator=(const ProfileSession&) = delete;
 
-// Sets the key in the section of the initialization file: in place when it is there, else added
-// to its section, the section to the file, the file (and its folder) created.
-Status writeProfileString(const std::string& section, const std::string& key,
-                          const std::string& value, const std::string& file);
+    // The value of the key in the section, as the Windows profile reader gives it through a
+    // buffer of `bufferSize` characters, the terminator included. Names match without regard to
+    // letter case; a missing file, section or key gives the empty text.
+    std::string read(const std::string& section, const std::string& key,
+                     std::size_t bufferSize) const;
+    // Sets the key in the section: in place when it is there, else added to its section, the
+    // section to the file. A line break in a name or the value is written as a blank.
+    // False when the key can't be written.
+    bool write(const std::string& section, const std::string& key, const std::string& value);
+    // Writes the save's changes, making the file (and its folder) when missing. Fails, and leaves
+    // the file as it was, when the file is read-only, is no plain file or can't be written.
+    Status commit();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+// One read or one write in a session of its own.
+inline std::string readProfileString(const std::string& section, const std::string& key,
+                                     const std::string& file, std::size_t bufferSize) {
+    return ProfileSession(file, ProfileSession::Purpose::Load).read(section, key, bufferSize);
+}
+inline Status writeProfileString(const std::string& section, const std::string& key,
+                                 const std::string& value, const std::string& file) {
+    ProfileSession session(file, ProfileSession::Purpose::Save);
+    if (!session.write(section, key, value))
+        return Status::failure("cannot write the key " + key + " to " + file);
+    return session.commit();
+}
 
 } // namespace platform

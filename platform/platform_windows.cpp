@@ -1,9 +1,12 @@
 // The operating-system services on Windows: the Windows routines themselves.
 #include "platform.h"
 
+#include "AsciiText.h"
+
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace platform {
 
@@ -90,6 +93,23 @@ std::vector<FoundEntry> findFiles(const std::string& pattern) {
     return found;
 }
 
+// The system matches each pattern by its own rules, short names included: one search each.
+std::vector<std::vector<FoundEntry>> findFilesForEach(const std::vector<std::string>& patterns) {
+    std::vector<std::vector<FoundEntry>> found;
+    for (const std::string& pattern : patterns)
+        found.push_back(findFiles(pattern));
+    return found;
+}
+
+bool anyFileMatches(const std::string& pattern) {
+    WIN32_FIND_DATAA data{};
+    const HANDLE search = ::FindFirstFileA(pattern.c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    ::FindClose(search);
+    return true;
+}
+
 std::optional<bool> isDirectory(const std::string& path) {
     const DWORD attributes = ::GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
@@ -157,11 +177,107 @@ std::optional<std::string> findTool(const std::string& toolFile, const std::stri
     return std::string(buffer, length);
 }
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// More than any reply worth reading; a program that writes on is stopped there.
+constexpr std::size_t kOutputLimit = 64 * 1024;
+
+// A command line that hands each argument over as one word.
+std::string commandLineOf(const std::vector<std::string>& argv) {
+    std::string line;
+    for (const auto& arg : argv)
+        (line += line.empty() ? "" : " ") += '"' + arg + '"';
+    return line;
+}
+
+// Moves what the pipe holds now into `output`; false when the pipe is closed or broken.
+bool drainPipe(HANDLE pipe, std::string& output) {
+    DWORD available = 0;
+    if (!::PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr))
+        return false;
+    while (available > 0) {
+        char buffer[4096];
+        DWORD got = 0;
+        if (!::ReadFile(pipe, buffer, std::min<DWORD>(available, sizeof buffer), &got, nullptr) ||
+            got == 0)
+            return false;
+        output.append(buffer, got);
+        available -= got;
+    }
+    return true;
+}
+
+// Gathers the program's output until it ends; false when the deadline or the output limit comes
+// first.
+bool readUntilEnded(HANDLE process, HANDLE pipe, Clock::time_point deadline, std::string& output) {
+    for (;;) {
+        const bool ended = ::WaitForSingleObject(process, 10) == WAIT_OBJECT_0;
+        drainPipe(pipe, output);
+        if (output.size() > kOutputLimit)
+            return false;
+        if (ended)
+            return true;
+        if (Clock::now() >= deadline)
+            return false;
+    }
+}
+
+} // namespace
+
+Result<std::string> runForOutput(const std::vector<std::string>& argv,
+                                 std::chrono::milliseconds timeout) {
+    const Clock::time_point deadline = Clock::now() + timeout;
+    SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    if (!::CreatePipe(&readEnd, &writeEnd, &inheritable, 64 * 1024))
+        return Result<std::string>::failure(failure("cannot run " + argv[0]).reason());
+    ::SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    // No input, and the error output goes nowhere.
+    const HANDLE nowhere =
+        ::CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      &inheritable, OPEN_EXISTING, 0, nullptr);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = nowhere;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = nowhere;
+    PROCESS_INFORMATION process{};
+    std::string commandLine = commandLineOf(argv);
+    const bool started =
+        ::CreateProcessA(argv[0].c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                         CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process) != 0;
+    const Status notStarted = started ? succeeded() : failure("cannot run " + argv[0]);
+    ::CloseHandle(writeEnd);
+    if (nowhere != INVALID_HANDLE_VALUE)
+        ::CloseHandle(nowhere);
+    if (!started) {
+        ::CloseHandle(readEnd);
+        return Result<std::string>::failure(notStarted.reason());
+    }
+    ::CloseHandle(process.hThread);
+    std::string output;
+    const bool complete = readUntilEnded(process.hProcess, readEnd, deadline, output);
+    if (!complete) {
+        ::TerminateProcess(process.hProcess, 1);
+        ::WaitForSingleObject(process.hProcess, INFINITE);
+    }
+    ::CloseHandle(process.hProcess);
+    ::CloseHandle(readEnd);
+    if (!complete)
+        return Result<std::string>::failure(argv[0] + " gave no answer in time");
+    return Result<std::string>::success(output);
+}
+
 // The command interpreter runs the batch file in a console window of its own, shown normally
 // with the focus. It takes the first and last quote off the command after /c, and keeps quotes
 // around a path only when it holds none of its command characters; quoted twice, a path such as
-// "C:\Users\R&D\AppData\Local\Temp\go.bat" reaches it whole.
-Status startConsole(const std::string& scriptPath) {
+// "C:\Users\R&D\AppData\Local\Temp\go.bat" reaches it whole. The window keeps the
+// interpreter's own title.
+Status startConsole(const std::string& scriptPath, const std::string& /*title*/) {
     std::string commandLine = "cmd.exe /c \"\"" + scriptPath + "\"\"";
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
@@ -176,25 +292,55 @@ Status startConsole(const std::string& scriptPath) {
     return succeeded();
 }
 
+namespace {
+std::string settingsFolderForTests;
+} // namespace
+
 // The settings file stands next to the program.
 std::string settingsFile(const std::string& title) {
-    return programFolder() + "\\" + title + ".ini";
+    const std::string folder =
+        settingsFolderForTests.empty() ? programFolder() : settingsFolderForTests;
+    return folder + "\\" + title + ".ini";
 }
 
-std::string readProfileString(const std::string& section, const std::string& key,
-                              const std::string& file, std::size_t bufferSize) {
+void setSettingsFolderForTests(const std::string& folder) {
+    settingsFolderForTests = folder;
+}
+
+// The Windows profile routines take each key by itself and keep the file consistent on their own:
+// a session reads and writes through them key by key, and its commit reports the first failure.
+struct ProfileSession::State {
+    std::string file;
+    Status written = succeeded();
+};
+
+ProfileSession::ProfileSession(const std::string& file, Purpose)
+    : m_state(std::make_unique<State>(State{file, succeeded()})) {}
+
+ProfileSession::~ProfileSession() = default;
+
+std::string ProfileSession::read(const std::string& section, const std::string& key,
+                                 std::size_t bufferSize) const {
     std::string buffer(bufferSize, '\0');
-    const DWORD length = ::GetPrivateProfileStringA(section.c_str(), key.c_str(), "", buffer.data(),
-                                                    static_cast<DWORD>(bufferSize), file.c_str());
+    const DWORD length = ::GetPrivateProfileStringA(
+        oneLine(section).c_str(), oneLine(key).c_str(), "", buffer.data(),
+        static_cast<DWORD>(bufferSize), m_state->file.c_str());
     buffer.resize(length);
     return buffer;
 }
 
-Status writeProfileString(const std::string& section, const std::string& key,
-                          const std::string& value, const std::string& file) {
-    if (!::WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), file.c_str()))
-        return failure("cannot write " + file);
-    return succeeded();
+bool ProfileSession::write(const std::string& section, const std::string& key,
+                           const std::string& value) {
+    if (::WritePrivateProfileStringA(oneLine(section).c_str(), oneLine(key).c_str(),
+                                     oneLine(value).c_str(), m_state->file.c_str()))
+        return true;
+    if (m_state->written)
+        m_state->written = failure("cannot write " + m_state->file);
+    return false;
+}
+
+Status ProfileSession::commit() {
+    return m_state->written;
 }
 
 } // namespace platform

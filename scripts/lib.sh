@@ -2,7 +2,9 @@
 # shellcheck shell=bash
 
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev
-                libbenchmark-dev wavpack fonts-liberation2)
+                libbenchmark-dev wavpack fonts-liberation2 appstream)
+# Making the Debian package: dpkg-shlibdeps finds the libraries the program links, with `file`.
+PACKAGE_PACKAGES=(dpkg-dev file)
 # The Windows build: Debian's cross compilers, GoogleTest's sources, Wine (64-bit) for the tests,
 # and dpkg-dev to unpack WavPack's source package.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest wine wine64
@@ -30,16 +32,28 @@ ensure_packages() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing: ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    as_root apt-get update -qq
-    as_root apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    apt_install --no-install-recommends "${missing[@]}"
 }
 
-# Configures the given build folder; further arguments go to CMake.
+# Installs Debian packages (names or package files) with apt-get, as root or through sudo.
+apt_install() {
+    export DEBIAN_FRONTEND=noninteractive
+    as_root apt-get update -qq
+    as_root apt-get install -y -qq "$@"
+}
+
+# The test builds treat warnings as errors. A user's build (scripts/run, plain CMake) does not,
+# so that a newer compiler's new warning never keeps anyone from building Quendral.
+STRICT_WARNINGS=(-DQUENDRAL_WERROR=ON)
+
+# Configures the given build folder; further arguments go to CMake (a later
+# -DCMAKE_BUILD_TYPE wins). Rebuilds reuse earlier compiles when ccache is installed.
 configure_into() {
     local dir=$1
     shift
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    local launcher=()
+    command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@"
 }
 
 # Configures and builds everything into the given folder; further arguments go to CMake.

@@ -1,6 +1,7 @@
 // Tests of the file list and its handlers on real folders, with real drop and key events.
 #include "FileListView.h"
 
+#include "MessageBox.h"
 #include "QtPrinters.h"
 #include "ScratchFolder.h"
 #include "WindowTesting.h"
@@ -13,8 +14,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScreen>
-#include <QTest>
 #include <QScrollBar>
+#include <QTest>
 #include <QUrl>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -37,10 +38,24 @@ protected:
         m_window.resize(400, 300);
         m_list.setGeometry(10, 10, 300, 200);
         m_window.show();
+        MessageBox::setShower([this](QWidget* owner, const QString& text) {
+            EXPECT_EQ(owner, &m_window);
+            m_messages.push_back(text.toStdString());
+        });
     }
-    void TearDown() override { f_commdlg::setDialogRunner({}); }
+    void TearDown() override {
+        f_commdlg::setDialogRunner({});
+        MessageBox::setShower({});
+    }
 
     void drop(const Paths& paths) { dropUrls(fileUrls(paths)); }
+    // Drops the paths as a file manager lists them, byte for byte.
+    void dropPaths(const Paths& paths) {
+        ASSERT_TRUE(
+            dragAndDropPaths(*m_list.viewport(), paths, Qt::CopyAction, QPoint(20, 20)).entered);
+        EXPECT_THAT(m_messages, IsEmpty()) << "no message while the drop is handled";
+        QApplication::processEvents();
+    }
     // Drags the URLs over the list and lets go, offering every kind of drop as a file manager does.
     void dropUrls(const QList<QUrl>& urls) {
         const DropOutcome outcome =
@@ -90,6 +105,7 @@ protected:
     ScopedEnvironment m_configHome{"XDG_CONFIG_HOME", m_config.path()};
     ScratchFolder m_files;
     bool m_dropAccepted = false;
+    std::vector<std::string> m_messages;
     QWidget m_window;
     FileListView m_list{&m_window};
 };
@@ -151,6 +167,14 @@ TEST_F(FileListTest, DroppedFilesAreTakenAsTheyAre) {
     EXPECT_EQ(m_list.entries()[0].Text, "notes.txt");
     EXPECT_EQ(m_list.entries()[1].Tag, m_files.path() + "/deep/er/");
     EXPECT_THAT(shownNames(), ElementsAre("notes.txt", "track.wav", "notes.txt"));
+}
+
+// What a URL writes with a percent sign stands for itself in a file name.
+TEST_F(FileListTest, DroppedNamesWithTheSignsOfAUrlKeepThem) {
+    const std::string odd = m_files.write("100% #1 ?x=[a]&b;c%20.wav");
+    drop({odd});
+    dropPaths({odd});
+    EXPECT_THAT(fullPaths(), ElementsAre(odd, odd));
 }
 
 TEST_F(FileListTest, DropWithoutLocalPathsAddsNothing) {
@@ -315,4 +339,104 @@ TEST_F(FileListTest, SameFileAddedTwiceGivesTwoEntries) {
     });
     m_list.addFiles();
     EXPECT_THAT(fullPaths(), ElementsAre(track, track));
+}
+
+namespace {
+
+struct LineBreakDrop {
+    const char* label;
+    Paths files;   // made in the scratch folder
+    Paths dropped; // dropped, within the scratch folder
+    Paths added;   // the entries, within the scratch folder
+    std::vector<std::string> messages;
+};
+
+constexpr const char* kTwoLeftOut = "2 files were not added to the list: their names hold a line "
+                                    "break, which the job's list of files can't carry.";
+constexpr const char* kOneLeftOut = "1 file was not added to the list: its name holds a line "
+                                    "break, which the job's list of files can't carry.";
+
+} // namespace
+
+// The job's list takes one path per line: a name holding a line break is left out, and one
+// message per drop says how many were.
+TEST_F(FileListTest, DroppedNamesWithALineBreakAreLeftOutWithOneMessage) {
+    const LineBreakDrop drops[] = {
+        {"files",
+         {"a\nb.wav", "good.wav", "c\r.wv"},
+         {"a\nb.wav", "good.wav", "c\r.wv"},
+         {"good.wav"},
+         {kTwoLeftOut}},
+        {"one file", {"\n-x.wav"}, {"\n-x.wav", "good.wav"}, {"good.wav"}, {kOneLeftOut}},
+        {"in a folder",
+         {"d/x\n.wav", "d/\nlead.wav", "d/fine.wv"},
+         {"d"},
+         {"d/fine.wv"},
+         {kTwoLeftOut}},
+        {"a folder's own name",
+         {"odd\rd/1.wav", "odd\rd/2.wv"},
+         {"odd\rd", "good.wav"},
+         {"good.wav"},
+         {kTwoLeftOut}},
+        {"none", {"fine.wav"}, {"fine.wav"}, {"fine.wav"}, {}},
+    };
+    m_files.write("good.wav");
+    for (const LineBreakDrop& d : drops) {
+        SCOPED_TRACE(d.label);
+        for (const std::string& file : d.files)
+            m_files.write(file);
+        m_list.clearEntries();
+        m_messages.clear();
+        Paths dropped;
+        for (const std::string& path : d.dropped)
+            dropped.push_back(m_files / path);
+        dropPaths(dropped);
+        Paths added;
+        for (const std::string& path : d.added)
+            added.push_back(m_files / path);
+        EXPECT_EQ(fullPaths(), added);
+        EXPECT_EQ(m_messages, d.messages);
+    }
+}
+
+TEST_F(FileListTest, AddFilesLeavesOutNamesWithALineBreakWithOneMessage) {
+    for (const char* name : {"a.wav", "b\nc.wav", "d\re.wv"})
+        m_files.write(name);
+    struct Case {
+        QString typed;
+        Paths added;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"\"a.wav\" \"b\nc.wav\" \"d\re.wv\"", {"a.wav"}, {kTwoLeftOut}},
+        {"b\nc.wav", {}, {kOneLeftOut}},
+        {"a.wav", {"a.wav"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        f_commdlg::setDialogRunner([&](QFileDialog& dialog) {
+            typeAndOpen(dialog, m_files.path(), c.typed);
+            return dialog.result();
+        });
+        m_list.clearEntries();
+        m_messages.clear();
+        m_list.addFiles();
+        EXPECT_EQ(shownNames(), c.added);
+        EXPECT_EQ(m_messages, c.messages);
+    }
+}
+
+// A name that is not UTF-8 comes with the very bytes the file manager's URI list encodes, and the
+// list shows it with the replacement character where a byte can't be read.
+TEST_F(FileListTest, DroppedNamesThatAreNotUtf8KeepTheirBytes) {
+    const std::string cafe = m_files.write("Caf\xe9.wav");
+    const std::string summer = m_files.makeFolder("\xe9t\xe9");
+    m_files.write("\xe9t\xe9/ch\xe2teau.wv");
+    const std::string utf8 = m_files.write("Caf\xc3\xa9 au lait.wav");
+    dropPaths({cafe, summer, utf8});
+    ASSERT_THAT(fullPaths(), ElementsAre(cafe, summer + "/ch\xe2teau.wv", utf8));
+    EXPECT_EQ(m_list.entries()[1].Tag, summer + "/");
+    EXPECT_THAT(shownNames(), ElementsAre("Caf\xef\xbf\xbd.wav", "ch\xef\xbf\xbdteau.wv",
+                                          "Caf\xc3\xa9 au lait.wav"));
+    EXPECT_THAT(m_messages, IsEmpty());
 }

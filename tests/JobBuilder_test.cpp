@@ -64,15 +64,16 @@ TEST(JobPlan, ListFileHoldsOneFullPathPerEntryInListOrder) {
     EXPECT_EQ(plan.listText, kTwoList);
 }
 
-TEST(JobPlan, WorkedExamples) {
-    struct Row {
-        const char* name;
-        ActiveTab tab;
-        bool pause;
-        const char* jobLine;
-        std::optional<std::string> outdir;
-    };
-    const Row rows[] = {
+// The design's worked examples: program folder D:\Audio\Codec, temporary folder C:\TEMP\.
+struct WorkedExample {
+    const char* name;
+    ActiveTab tab;
+    bool pause;
+    const char* jobLine;
+    std::optional<std::string> outdir;
+};
+std::vector<WorkedExample> workedExamples() {
+    return {
         {"A: lossless, copy time stamp, Windows 98",
          lossless([](LosslessTab& t) { t.chkTime = true; }), false,
          "wavpack -t @C:\\TEMP\\filelist.tmp", std::nullopt},
@@ -102,7 +103,10 @@ TEST(JobPlan, WorkedExamples) {
          }),
          false, "wvunpack -d -y @C:\\TEMP\\filelist.tmp @C:\\TEMP\\outdir.tmp", "E:\\Wav"},
     };
-    for (const auto& row : rows) {
+}
+
+TEST(JobPlan, WorkedExamples) {
+    for (const auto& row : workedExamples()) {
         JobContext context = batchContext(row.pause);
         context.toolCommand = row.tab.index() == 2 ? "wvunpack" : "wavpack";
         const JobPlan plan = planJob(kTwoEntries, row.tab, context);
@@ -127,12 +131,17 @@ struct SwitchRow {
     const char* switches;
 };
 
-void expectPackSwitches(std::span<const SwitchRow> rows) {
+void expectPackSwitches(std::span<const SwitchRow> rows,
+                        const WavPackVersion::ToolVersion& version = {}) {
+    JobContext context = batchContext();
+    context.toolVersion = version;
     for (const auto& row : rows)
-        EXPECT_EQ(jobLineOf(planJob(kTwoEntries, row.tab, batchContext())),
+        EXPECT_EQ(jobLineOf(planJob(kTwoEntries, row.tab, context)),
                   std::string("wavpack ") + row.switches + "@C:\\TEMP\\filelist.tmp")
             << row.name;
 }
+
+const WavPackVersion::ToolVersion kWavPack5{5, "wavpack 5.6.0"};
 
 TEST(JobPlan, LosslessSwitches) {
     const SwitchRow rows[] = {
@@ -226,6 +235,90 @@ TEST(JobPlan, UnpackSwitches) {
     }
 }
 
+TEST(JobPlan, WavPack5ReadsRawAudioWithRawPcmAndTakesTheOtherSwitchesAlike) {
+    const SwitchRow rows[] = {
+        {"raw mono: 44.1 kHz, 16 bits, one channel",
+         lossless([](LosslessTab& t) { t.chkRaw = true, t.cmbRaw = "mono"; }),
+         "--raw-pcm=44100,16,1 "},
+        {"raw stereo: the tool's own default", lossless([](LosslessTab& t) { t.chkRaw = true; }),
+         "--raw-pcm "},
+        {"raw with a differently cased text adds nothing",
+         lossless([](LosslessTab& t) { t.chkRaw = true, t.cmbRaw = "Stereo"; }), ""},
+        {"raw list at mono without the box ticked",
+         lossless([](LosslessTab& t) { t.cmbRaw = "mono"; }), ""},
+        {"lossless in order, raw in the old switch's place", lossless([](LosslessTab& t) {
+             t.optVeryFast = true, t.optNormal = false;
+             t.chkDel = t.chkTime = t.chkYes = t.chkRaw = t.chkOpt = true;
+             t.cmbRaw = "mono";
+             t.txtOpt = "-x6";
+         }),
+         "-ff -d -t -y --raw-pcm=44100,16,1 -x6 "},
+        {"hybrid as before", hybrid([](HybridTab& t) {
+             t.chkHigh = t.chkCorrection = t.chkDelLossy = true;
+             t.chkTimeLossy = t.chkYesLossy = t.chkOptLossy = true;
+             t.txtOptLossy = "-x";
+         }),
+         "-b320 -h -c -d -t -y -x "},
+    };
+    expectPackSwitches(rows, kWavPack5);
+    expectPackSwitches(rows, {7, "wavpack 7.0"});
+}
+
+TEST(JobPlan, SelfExtractingIsRefusedBeforeAnythingIsWrittenOnlyByWavPack5AndLater) {
+    struct Row {
+        const char* name;
+        ActiveTab tab;
+        WavPackVersion::ToolVersion version;
+        std::optional<std::string> refusal;
+        bool writesSelfSwitch = false;
+    };
+    const std::string refusal = "wavpack 5.6.0 cannot create self-extracting executables. Untick "
+                                "\"Create self-extracting executable\" to go on.";
+    const auto self = [](LosslessTab& t) { t.chkSelf = true, t.txtPath = " E:\\Out "; };
+    const auto selfLossy = [](HybridTab& t) {
+        t.chkSelfLossy = true, t.txtPathLossy = " E:\\Out ";
+    };
+    const Row rows[] = {
+        {"lossless", lossless(self), kWavPack5, refusal},
+        {"hybrid", hybrid(selfLossy), kWavPack5, refusal},
+        {"hybrid without a bitrate: refused first, so nothing is written", hybrid([](HybridTab& t) {
+             t.txtBitrate.clear();
+             t.chkSelfLossy = true, t.txtPathLossy = " E:\\Out ";
+         }),
+         kWavPack5, refusal},
+        {"a later generation, named as it answered",
+         lossless(self),
+         {6, "WAVPACK 6.1.0"},
+         "WAVPACK 6.1.0 cannot create self-extracting executables. Untick \"Create "
+         "self-extracting executable\" to go on."},
+        {"the design's generation", lossless(self), {}, std::nullopt, true},
+        {"an older tool that told its version",
+         hybrid(selfLossy),
+         {4, "wavpack 4.80.0"},
+         std::nullopt,
+         true},
+        {"not ticked", lossless([](LosslessTab& t) { t.txtPath = " E:\\Out "; }), kWavPack5,
+         std::nullopt},
+    };
+    for (const auto& row : rows) {
+        JobContext context = batchContext();
+        context.toolVersion = row.version;
+        const JobPlan plan = planJob(kTwoEntries, row.tab, context);
+        EXPECT_EQ(plan.refusal, row.refusal) << row.name;
+        if (row.refusal) {
+            EXPECT_FALSE(plan.cleaned) << row.name;
+            EXPECT_FALSE(plan.stopMessage) << row.name;
+            EXPECT_FALSE(plan.outdirText) << row.name;
+            EXPECT_EQ(plan.scriptText, "") << row.name;
+        } else {
+            EXPECT_EQ(plan.cleaned, (CleanedBoxes{"E:\\Out", ""})) << row.name;
+            EXPECT_EQ(plan.outdirText, "E:\\Out") << row.name;
+            EXPECT_EQ(jobLineOf(plan).find(" -e ") != std::string::npos, row.writesSelfSwitch)
+                << row.name;
+        }
+    }
+}
+
 TEST(JobPlan, BoxesAreCleanedEvenWhenUnused) {
     struct Row {
         const char* name;
@@ -302,6 +395,63 @@ TEST(JobPlan, StopsForAMissingToolOrAnEmptyBitrate) {
     }
 }
 
+// Only a text the job passes on is refused, and only for a line break that cleaning leaves.
+TEST(JobPlan, RefusesLineBreaksOnlyInTextsItPassesOn) {
+    struct Row {
+        const char* name;
+        ActiveTab tab;
+        std::optional<std::string> refusal;
+    };
+    const Row rows[] = {
+        {"output folder", lossless([](LosslessTab& t) { t.txtPath = "E:\\a\r\nb"; }),
+         kOutputFolderLineBreak},
+        {"hybrid output folder", hybrid([](HybridTab& t) { t.txtPathLossy = "a\nb"; }),
+         kOutputFolderLineBreak},
+        {"ticked extra options", unpack([](UnpackTab& t) {
+             t.chkOptUnpack = true;
+             t.txtOptUnpack = "-m\n-x";
+         }),
+         kExtraOptionsLineBreak},
+        {"bitrate", hybrid([](HybridTab& t) { t.txtBitrate = "3\r20"; }), kBitrateLineBreak},
+        {"output folder first", hybrid([](HybridTab& t) {
+             t.txtPathLossy = "a\nb";
+             t.chkOptLossy = true;
+             t.txtOptLossy = "a\nb";
+         }),
+         kOutputFolderLineBreak},
+        {"extra options not ticked", lossless([](LosslessTab& t) { t.txtOpt = "-x\n-y"; }),
+         std::nullopt},
+        {"output folder of verify only", unpack([](UnpackTab& t) {
+             t.chkVerify = true;
+             t.txtPathUnpack = "a\nb";
+         }),
+         std::nullopt},
+        {"line breaks at the ends are cleaned off", lossless([](LosslessTab& t) {
+             t.txtPath = "\r\nE:\\Out\n";
+             t.chkOpt = true;
+             t.txtOpt = "\n-x\r";
+         }),
+         std::nullopt},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const bool toolFound : {true, false}) {
+            JobContext context = batchContext();
+            if (!toolFound)
+                context.toolCommand.reset();
+            const JobPlan plan = planJob(kTwoEntries, row.tab, context);
+            EXPECT_EQ(plan.refusal, row.refusal);
+            if (!row.refusal)
+                continue;
+            EXPECT_EQ(plan.listText, "") << "nothing to write";
+            EXPECT_FALSE(plan.stopMessage);
+            EXPECT_FALSE(plan.cleaned);
+            EXPECT_FALSE(plan.outdirText);
+            EXPECT_EQ(plan.scriptText, "");
+        }
+    }
+}
+
 TEST(JobPlan, BatchQuotesOnlyArgumentsTheInterpreterWouldSplitOrActOn) {
     struct Row {
         const char* temporaryFolder;
@@ -365,31 +515,61 @@ TEST(ShellQuote, ShellReadsBackExactlyTheText) {
     EXPECT_EQ(shellQuote("$HOME `x` \"q\" \\"), "'$HOME `x` \"q\" \\'");
 }
 
+// This system's job script.
+const std::string kScript = platform::kScriptKind == ScriptKind::Batch ? "go.bat" : "go.sh";
+
+// The message for a missing tool on this system.
+std::string notFound(const std::string& tool) {
+    return tool + platform::kExecutableSuffix + " not found!";
+}
+
 // A run against real files: a temporary folder of its own, a program folder without tools, and
 // the message box and console start recorded.
 class JobRun : public testing::Test {
 protected:
     ScratchFolder m_root;
-    std::string m_temp = m_root.makeFolder("job's temp") + "/";
+    std::string m_temp = m_root.makeFolder("job's temp") + platform::kSeparator;
     std::vector<std::string> m_messages;
     std::vector<std::string> m_started;
+    std::vector<std::string> m_titles;
     Status m_startAnswer = succeeded();
+    ScratchFolder m_noTools;
+    std::optional<ScopedEnvironment> m_toolsHidden;
 
-    JobEnvironment environment(ScriptKind kind = ScriptKind::Shell) {
+    // Where this system's job finds the tools: Linux's shell script on the search path, which
+    // holds the installed WavPack tools; Windows' batch file only beside the program.
+    void provideTools(bool provided) {
+        m_toolsHidden.reset();
+        if (platform::kScriptKind == ScriptKind::Shell) {
+            if (!provided)
+                m_toolsHidden.emplace("PATH", m_noTools.path());
+            return;
+        }
+        for (const char* tool : {"program/wavpack.exe", "program/wvunpack.exe"}) {
+            if (provided)
+                m_root.write(tool, "MZ");
+            else
+                std::filesystem::remove(pathOf(m_root / tool));
+        }
+    }
+
+    JobEnvironment environment(ScriptKind kind = platform::kScriptKind) {
         JobEnvironment environment;
         environment.programFolder = m_root.makeFolder("program");
         environment.temporaryFolder = m_temp;
         environment.scriptKind = kind;
         environment.showMessage = [this](const std::string& text) { m_messages.push_back(text); };
-        environment.startScript = [this](const std::string& path) {
+        environment.startScript = [this](const std::string& path, const std::string& title) {
             m_started.push_back(path);
+            m_titles.push_back(title);
             return m_startAnswer;
         };
         return environment;
     }
     void leaveOldFiles() {
-        for (const char* name : {"filelist.tmp", "outdir.tmp", "go.sh"})
-            m_root.write(std::string("job's temp/") + name, "old");
+        for (const std::string& name :
+             {std::string("filelist.tmp"), std::string("outdir.tmp"), kScript})
+            m_root.write("job's temp/" + name, "old");
     }
     std::string temp(const std::string& name) const { return readFile(m_temp + name); }
 };
@@ -402,7 +582,7 @@ TEST_F(JobRun, WhatIsWrittenCleanedAndStartedWhenARunEnds) {
         const char* name;
         std::vector<ListEntry> entries;
         ActiveTab tab;
-        bool toolsOnPath;
+        bool toolsFound;
         bool startWorks;
         std::vector<std::string> messages;
         bool listWritten, outdirWritten, scriptWritten;
@@ -440,7 +620,7 @@ TEST_F(JobRun, WhatIsWrittenCleanedAndStartedWhenARunEnds) {
          withBoxes(LosslessTab{}),
          false,
          true,
-         {"wavpack not found!"},
+         {notFound("wavpack")},
          true,
          false,
          false,
@@ -451,7 +631,7 @@ TEST_F(JobRun, WhatIsWrittenCleanedAndStartedWhenARunEnds) {
          withBoxes(hybrid([](HybridTab&) {})),
          false,
          true,
-         {"wavpack not found!"},
+         {notFound("wavpack")},
          true,
          false,
          false,
@@ -462,7 +642,7 @@ TEST_F(JobRun, WhatIsWrittenCleanedAndStartedWhenARunEnds) {
          withBoxes(UnpackTab{}),
          false,
          true,
-         {"wvunpack not found!"},
+         {notFound("wvunpack")},
          true,
          false,
          false,
@@ -478,6 +658,42 @@ TEST_F(JobRun, WhatIsWrittenCleanedAndStartedWhenARunEnds) {
          false,
          false,
          cleaned,
+         false},
+        {"line break in the output folder",
+         kLocalEntries,
+         unpack([](UnpackTab& t) { t.txtPathUnpack = "/out\n-y"; }),
+         true,
+         true,
+         {kOutputFolderLineBreak},
+         false,
+         false,
+         false,
+         std::nullopt,
+         false},
+        {"line break in the extra options",
+         kLocalEntries,
+         lossless([](LosslessTab& t) {
+             t.chkOpt = true;
+             t.txtOpt = "-x\rrm x";
+         }),
+         false,
+         true,
+         {kExtraOptionsLineBreak},
+         false,
+         false,
+         false,
+         std::nullopt,
+         false},
+        {"line break in the bitrate",
+         kLocalEntries,
+         hybrid([](HybridTab& t) { t.txtBitrate = "320\n"; }),
+         true,
+         true,
+         {kBitrateLineBreak},
+         false,
+         false,
+         false,
+         std::nullopt,
          false},
         {"start fails",
          kLocalEntries,
@@ -516,29 +732,40 @@ TEST_F(JobRun, WhatIsWrittenCleanedAndStartedWhenARunEnds) {
          CleanedBoxes{"/out", ""},
          true},
     };
-    ScratchFolder noTools;
     for (const auto& row : rows) {
         leaveOldFiles();
         m_messages.clear();
         m_started.clear();
         m_startAnswer = row.startWorks ? succeeded() : Status::failure("no terminal");
-        std::optional<ScopedEnvironment> path;
-        if (!row.toolsOnPath)
-            path.emplace("PATH", noTools.path());
+        provideTools(row.toolsFound);
 
         const JobOutcome outcome = runJob(row.entries, row.tab, environment());
 
         EXPECT_EQ(m_messages, row.messages) << row.name;
         EXPECT_EQ(temp("filelist.tmp"), row.listWritten ? kLocalList : "old") << row.name;
         EXPECT_EQ(temp("outdir.tmp"), row.outdirWritten ? "/out\r\n" : "old") << row.name;
-        EXPECT_EQ(temp("go.sh") != "old", row.scriptWritten) << row.name;
+        EXPECT_EQ(temp(kScript) != "old", row.scriptWritten) << row.name;
         EXPECT_EQ(outcome.cleaned, row.cleaned) << row.name;
         EXPECT_EQ(outcome.started, row.started) << row.name;
         const std::vector<std::string> expectedStarts =
-            row.scriptWritten ? std::vector<std::string>{m_temp + "go.sh"}
+            row.scriptWritten ? std::vector<std::string>{m_temp + kScript}
                               : std::vector<std::string>{};
         EXPECT_EQ(m_started, expectedStarts) << row.name;
     }
+}
+
+TEST_F(JobRun, TheConsoleIsTitledAfterTheProgramAndTheTool) {
+    ScratchFolder tools;
+    for (const char* tool : {"wavpack", "wvunpack"})
+        tools.writeProgram(tool, "#!/bin/sh\n");
+    ScopedEnvironment path("PATH", tools.path());
+    runJob(kLocalEntries, LosslessTab{}, environment());
+    runJob(kLocalEntries, hybrid([](HybridTab&) {}), environment());
+    runJob(kLocalEntries, UnpackTab{}, environment());
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(m_titles,
+              (std::vector<std::string>{"Quendral \u2013 wavpack", "Quendral \u2013 wavpack",
+                                        "Quendral \u2013 wvunpack"}));
 }
 
 TEST_F(JobRun, EmptyListWritesNoFileAtAll) {
@@ -547,6 +774,8 @@ TEST_F(JobRun, EmptyListWritesNoFileAtAll) {
     EXPECT_TRUE(std::filesystem::is_empty(m_temp));
 }
 
+#ifndef _WIN32
+// Linux's shell script.
 TEST_F(JobRun, ShellScriptIsExecutableWithLfLines) {
     const JobOutcome outcome =
         runJob(kLocalEntries, lossless([](LosslessTab& t) { t.txtPath = "/out"; }), environment());
@@ -567,8 +796,10 @@ TEST_F(JobRun, ToolInTheProgramFolderIsRunFromThere) {
     ASSERT_TRUE(runJob(kLocalEntries, UnpackTab{}, env).started);
     EXPECT_NE(temp("go.sh").find("\n./wvunpack '@"), std::string::npos) << temp("go.sh");
 }
+#endif
 
 TEST_F(JobRun, FailuresToWriteOrFindTheFolderAreNamed) {
+    provideTools(true);
     JobEnvironment noFolder = environment();
     noFolder.temporaryFolder.clear();
     noFolder.whyNoTemporaryFolder = "/tmp/quendral-0 is open to other users";
@@ -578,7 +809,7 @@ TEST_F(JobRun, FailuresToWriteOrFindTheFolderAreNamed) {
     goneFolder.temporaryFolder = m_root / "gone/";
     EXPECT_FALSE(runJob(kLocalEntries, LosslessTab{}, goneFolder).cleaned);
 
-    std::filesystem::create_directory(m_temp + "go.sh");
+    std::filesystem::create_directory(pathOf(m_temp + kScript));
     const JobOutcome scriptBlocked = runJob(kLocalEntries, LosslessTab{}, environment());
     EXPECT_TRUE(scriptBlocked.cleaned);
     EXPECT_FALSE(scriptBlocked.started);
@@ -587,10 +818,16 @@ TEST_F(JobRun, FailuresToWriteOrFindTheFolderAreNamed) {
     ASSERT_EQ(m_messages.size(), 3u);
     EXPECT_EQ(m_messages[0], "No temporary folder for the job files: /tmp/quendral-0 is open to "
                              "other users.");
-    EXPECT_EQ(m_messages[1], "The job files could not be written: cannot write " +
-                                 m_root / "gone/" + "filelist.tmp: No such file or directory.");
+    // The system names the missing folder in its own words; Wine's differ from Windows' own.
+    const std::string missingFolder =
+        platform::kScriptKind == ScriptKind::Shell ? "No such file or directory." : "";
+    EXPECT_EQ(m_messages[1].rfind("The job files could not be written: cannot write " +
+                                      m_root / "gone/" + "filelist.tmp: " + missingFolder,
+                                  0),
+              0u)
+        << m_messages[1];
     EXPECT_EQ(m_messages[2].rfind(
-                  "The job files could not be written: cannot write " + m_temp + "go.sh: ", 0),
+                  "The job files could not be written: cannot write " + m_temp + kScript + ": ", 0),
               0u)
         << m_messages[2];
     EXPECT_TRUE(m_started.empty());
@@ -650,13 +887,119 @@ TEST_F(JobRun, BatchToolCheckLooksForTheExeBesideTheProgram) {
     EXPECT_EQ(m_messages, std::vector<std::string>{"wvunpack.exe not found!"});
 }
 
+// A stand-in for a WavPack tool: it notes how it was called and answers with the script's body.
+std::string writeFakeTool(const ScratchFolder& folder, const std::string& path,
+                          const std::string& answer) {
+    return folder.writeProgram(path, "#!/bin/sh\necho \"$@\" >> \"$0.args\"\n" + answer + "\n");
+}
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// The older tools are asked as well, and whatever they answer, the job is the design's, byte for
+// byte. A tool of WavPack 5 gives the same jobs but the one that asks for a self-extracting
+// executable, which is refused before any file is written.
+TEST_F(JobRun, WorkedExamplesRunAgainstToolsOfEachGeneration) {
+    struct Tool {
+        const char* name;
+        const char* answer; // NAME stands for the tool's own name
+        bool wavPack5;
+    };
+    const Tool tools[] = {
+        {"knows no --version",
+         "echo ' NAME  Hybrid Lossless Audio Compressor  Win32 Version 4.31'\n"
+         "echo 'illegal option: - !' >&2; exit 1",
+         false},
+        {"says nothing", "exit 0", false},
+        {"tells an older version", "echo 'NAME 4.80.0'", false},
+        {"WavPack 5", "echo 'NAME 5.6.0'; echo 'libwavpack 5.6.0'", true},
+    };
+    const std::string folder = m_root / "Codec";
+    const std::string temporary = m_root.makeFolder("TEMP") + "/";
+    for (const auto& tool : tools) {
+        for (const char* name : {"wavpack", "wvunpack"})
+            writeFakeTool(m_root, std::string("Codec\\") + name + ".exe",
+                          replaceAll(tool.answer, "NAME", name));
+        for (const auto& example : workedExamples()) {
+            const std::string label = std::string(tool.name) + ", " + example.name;
+            for (const char* file : {"filelist.tmp", "outdir.tmp", "go.bat"})
+                writeFile(temporary + file, "old");
+            m_messages.clear();
+            JobEnvironment env = environment(ScriptKind::Batch);
+            env.programFolder = folder;
+            env.temporaryFolder = temporary;
+            env.isWinXP = example.pause;
+
+            const JobOutcome outcome = runJob(kTwoEntries, example.tab, env);
+
+            const std::string toolFile =
+                folder + "\\" + (example.tab.index() == 2 ? "wvunpack" : "wavpack") + ".exe";
+            EXPECT_EQ(readFile(toolFile + ".args"), "--version\n") << label;
+            std::filesystem::remove(toolFile + ".args");
+            const bool selfExtracting = std::get_if<LosslessTab>(&example.tab) &&
+                                        std::get<LosslessTab>(example.tab).chkSelf;
+            if (tool.wavPack5 && selfExtracting) {
+                EXPECT_EQ(m_messages,
+                          std::vector<std::string>{"wavpack 5.6.0 cannot create self-extracting "
+                                                   "executables. Untick \"Create self-extracting "
+                                                   "executable\" to go on."})
+                    << label;
+                EXPECT_FALSE(outcome.started) << label;
+                for (const char* file : {"filelist.tmp", "outdir.tmp", "go.bat"})
+                    EXPECT_EQ(readFile(temporary + file), "old") << label << " " << file;
+                continue;
+            }
+            EXPECT_TRUE(m_messages.empty()) << label;
+            EXPECT_TRUE(outcome.started) << label;
+            EXPECT_EQ(readFile(temporary + "go.bat"),
+                      "@echo off\r\n" + folder.substr(0, 2) + "\r\ncd \"" + folder + "\"\r\n" +
+                          replaceAll(example.jobLine, "C:\\TEMP\\", temporary) + "\r\necho.\r\n" +
+                          (example.pause ? "pause" : "") + "\r\n")
+                << label;
+            EXPECT_EQ(readFile(temporary + "filelist.tmp"), std::string(kTwoList) + "\r\n")
+                << label;
+            EXPECT_EQ(readFile(temporary + "outdir.tmp"),
+                      example.outdir ? *example.outdir + "\r\n" : "old")
+                << label;
+        }
+    }
+}
+
+TEST_F(JobRun, WavPack5OnThePathReadsRawAudioWithRawPcm) {
+    ScratchFolder tools;
+    writeFakeTool(tools, "wavpack", "echo 'wavpack 5.6.0'");
+    ScopedEnvironment path("PATH", tools.path());
+    struct Row {
+        const char* channels;
+        const char* switchText;
+    };
+    for (const Row& row : {Row{"mono", "--raw-pcm=44100,16,1"}, Row{"stereo", "--raw-pcm"}}) {
+        LosslessTab tab;
+        tab.chkRaw = true;
+        tab.cmbRaw = row.channels;
+        ASSERT_TRUE(runJob(kLocalEntries, tab, environment()).started) << row.channels;
+        EXPECT_EQ(temp("go.sh"), "#!/bin/sh\ncd " + shellQuote(m_root / "program") + "\nwavpack " +
+                                     row.switchText + " " +
+                                     shellQuote("@" + m_temp + "filelist.tmp") + "\necho\n")
+            << row.channels;
+    }
+    EXPECT_EQ(readFile(tools / "wavpack.args"), "--version\n--version\n");
+    EXPECT_TRUE(m_messages.empty());
+}
+
 TEST(SystemEnvironment, UsesThisSystemsFoldersAndScriptKind) {
     ScratchFolder runtime;
+    // Linux's private folder in the runtime folder; Windows' temporary folder as TMP names it.
     ScopedEnvironment xdg("XDG_RUNTIME_DIR", runtime.path());
+    ScopedEnvironment tmp("TMP", runtime.path());
     const JobEnvironment env = systemEnvironment([](const std::string&) {});
-    EXPECT_EQ(env.temporaryFolder, runtime / "quendral/");
+    const bool windows = platform::kSeparator == '\\';
+    EXPECT_EQ(env.temporaryFolder, windows ? runtime.path() + "\\" : runtime / "quendral/");
     EXPECT_EQ(env.programFolder, platform::programFolder());
-    EXPECT_EQ(env.scriptKind, ScriptKind::Shell);
+    EXPECT_EQ(env.scriptKind, windows ? ScriptKind::Batch : ScriptKind::Shell);
     EXPECT_FALSE(env.isWin2000 || env.isWinXP || env.isWinNT4);
     EXPECT_TRUE(env.startScript);
 }

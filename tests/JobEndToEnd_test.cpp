@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <regex>
+#include <sstream>
+
 namespace {
 
 using namespace JobBuilder;
@@ -47,7 +51,8 @@ protected:
         const std::string folder = m_root.makeFolder("the program");
         if (platform::kScriptKind == platform::ScriptKind::Batch) {
             for (const char* tool : {"wavpack", "wvunpack"})
-                fs::copy_file(pathOf(wavpackTool(tool)), pathOf(folder) / (tool + std::string(".exe")),
+                fs::copy_file(pathOf(wavpackTool(tool)),
+                              pathOf(folder) / (tool + std::string(".exe")),
                               fs::copy_options::overwrite_existing);
         }
         return folder;
@@ -70,7 +75,7 @@ protected:
         environment.temporaryFolder = m_temp;
         environment.scriptKind = platform::kScriptKind;
         environment.showMessage = [this](const std::string& text) { m_messages.push_back(text); };
-        environment.startScript = [this](const std::string& script) {
+        environment.startScript = [this](const std::string& script, const std::string&) {
             return runScript(script, m_log);
         };
         ASSERT_TRUE(runJob(entries, tab, environment).started) << readFile(m_log);
@@ -166,6 +171,327 @@ TEST_F(JobEndToEnd, VerifyOnlyWritesNoAudio) {
     const std::string log = readFile(m_log);
     for (const auto& entry : packedEntries)
         EXPECT_NE(log.find("verified " + entry.Text), std::string::npos) << log;
+}
+
+// Every setting the window can produce, on each page, against the installed tools.
+//
+// A page's state is every combination of its controls: each mode button or none of them (a
+// settings file may leave none selected), every check box ticked or not (a grayed box counts as
+// not ticked; those that "Verify only" disables keep their ticks), each text of the raw list, and
+// the output folder empty or set. The extra-options box is the user's own command line and the
+// bitrate goes to the tool as typed, so they hold one value each (unticked, "320"): they are the
+// user's switches, not ours. States that give the same job line are one job; each distinct job runs
+// once, on its own files: 192 lossless, 64 hybrid and 17 unpack jobs, and the one refusal of a
+// self-extracting executable on each packing page.
+
+constexpr const char* kOutputMark = "<output folder>";
+
+// How the tools refuse a switch they do not know.
+const std::regex kRefusedOption("(illegal|unknown|invalid) option", std::regex::icase);
+
+std::vector<ActiveTab> everyLosslessState() {
+    std::vector<ActiveTab> states;
+    for (int mode = 0; mode < 5; ++mode)
+        for (unsigned bits = 0; bits < 128; ++bits) {
+            LosslessTab tab;
+            tab.optVeryFast = mode == 0;
+            tab.optFast = mode == 1;
+            tab.optHigh = mode == 2;
+            tab.optNormal = mode == 3;
+            tab.chkDel = (bits & 1) != 0;
+            tab.chkSelf = (bits & 2) != 0;
+            tab.chkTime = (bits & 4) != 0;
+            tab.chkYes = (bits & 8) != 0;
+            tab.chkRaw = (bits & 16) != 0;
+            tab.cmbRaw = (bits & 32) != 0 ? "mono" : "stereo";
+            tab.txtPath = (bits & 64) != 0 ? kOutputMark : "";
+            states.push_back(tab);
+        }
+    return states;
+}
+
+std::vector<ActiveTab> everyHybridState() {
+    std::vector<ActiveTab> states;
+    for (unsigned bits = 0; bits < 128; ++bits) {
+        HybridTab tab;
+        tab.txtBitrate = "320";
+        tab.chkHigh = (bits & 1) != 0;
+        tab.chkCorrection = (bits & 2) != 0;
+        tab.chkSelfLossy = (bits & 4) != 0;
+        tab.chkDelLossy = (bits & 8) != 0;
+        tab.chkTimeLossy = (bits & 16) != 0;
+        tab.chkYesLossy = (bits & 32) != 0;
+        tab.txtPathLossy = (bits & 64) != 0 ? kOutputMark : "";
+        states.push_back(tab);
+    }
+    return states;
+}
+
+std::vector<ActiveTab> everyUnpackState() {
+    std::vector<ActiveTab> states;
+    for (unsigned bits = 0; bits < 32; ++bits) {
+        UnpackTab tab;
+        tab.chkVerify = (bits & 1) != 0;
+        tab.chkDelUnpack = (bits & 2) != 0;
+        tab.chkTimeUnpack = (bits & 4) != 0;
+        tab.chkYesUnpack = (bits & 8) != 0;
+        tab.txtPathUnpack = (bits & 16) != 0 ? kOutputMark : "";
+        states.push_back(tab);
+    }
+    return states;
+}
+
+std::string& outputBoxOf(ActiveTab& tab) {
+    return std::visit(
+        [](auto& t) -> std::string& {
+            if constexpr (std::is_same_v<std::decay_t<decltype(t)>, LosslessTab>)
+                return t.txtPath;
+            else if constexpr (std::is_same_v<std::decay_t<decltype(t)>, HybridTab>)
+                return t.txtPathLossy;
+            else
+                return t.txtPathUnpack;
+        },
+        tab);
+}
+
+const std::string& installedTool(const std::string& name) {
+    static std::map<std::string, std::string> paths;
+    if (!paths.count(name))
+        paths[name] = platform::findTool(name, "/nonexistent").value_or("");
+    return paths[name];
+}
+
+const WavPackVersion::ToolVersion& installedVersion(const ActiveTab& tab) {
+    static std::map<std::string, WavPackVersion::ToolVersion> versions;
+    const std::string name = tab.index() == 2 ? "wvunpack" : "wavpack";
+    if (!versions.count(name))
+        versions[name] = WavPackVersion::ask(installedTool(name), name);
+    return versions[name];
+}
+
+// What the installed tool is told for the state: its job line, or the refusal.
+std::string jobFor(const ActiveTab& tab) {
+    JobContext context;
+    context.programFolder = "/program";
+    context.temporaryFolder = "/temp/";
+    context.scriptKind = platform::ScriptKind::Shell;
+    context.toolCommand = tab.index() == 2 ? "wvunpack" : "wavpack";
+    context.toolVersion = installedVersion(tab);
+    const JobPlan plan = planJob(std::vector<ListEntry>{{"/music/", "a.wav"}}, tab, context);
+    if (plan.refusal)
+        return *plan.refusal;
+    const std::size_t lineStart = plan.scriptText.find('\n', plan.scriptText.find('\n') + 1) + 1;
+    return plan.scriptText.substr(lineStart, plan.scriptText.find('\n', lineStart) - lineStart);
+}
+
+// One state for each distinct job of the page, keyed by that job.
+std::map<std::string, ActiveTab> distinctJobs(const std::vector<ActiveTab>& states) {
+    std::map<std::string, ActiveTab> jobs;
+    for (const auto& state : states)
+        jobs.emplace(jobFor(state), state);
+    return jobs;
+}
+
+bool asksForSelfExtracting(const ActiveTab& tab) {
+    const auto* lossless = std::get_if<LosslessTab>(&tab);
+    const auto* hybrid = std::get_if<HybridTab>(&tab);
+    return (lossless && lossless->chkSelf) || (hybrid && hybrid->chkSelfLossy);
+}
+
+// What a packing state must leave behind.
+struct PackResult {
+    bool sourceDeleted;
+    bool timeCopied;
+    bool correctionFile;
+    int channels;
+};
+PackResult expectedPacking(const ActiveTab& tab) {
+    if (const auto* lossless = std::get_if<LosslessTab>(&tab))
+        return {lossless->chkDel, lossless->chkTime, false,
+                lossless->chkRaw && lossless->cmbRaw == "mono" ? 1 : 2};
+    const auto& hybrid = std::get<HybridTab>(tab);
+    return {hybrid.chkDelLossy, hybrid.chkTimeLossy, hybrid.chkCorrection, 2};
+}
+
+std::string channelsOf(const std::string& packed) {
+    const auto reply = platform::runForOutput({installedTool("wvunpack"), "-f4", packed},
+                                              std::chrono::seconds(10));
+    return reply ? reply.value() : reply.reason();
+}
+
+class EveryWindowSetting : public testing::Test {
+protected:
+    ScratchFolder m_root;
+    std::string m_program = m_root.makeFolder("program without tools");
+    // A time stamp in whole seconds, long past, so that a copied one is told from a new one.
+    fs::file_time_type m_oldTime = std::chrono::time_point_cast<std::chrono::seconds>(
+        fs::file_time_type::clock::now() - std::chrono::hours(24 * 3000));
+    int m_runs = 0;
+
+    // False also when the file is missing, so one missing result does not end the whole test.
+    bool hasOldTime(const std::string& path) const {
+        std::error_code error;
+        return fs::last_write_time(path, error) == m_oldTime && !error;
+    }
+
+    struct Run {
+        std::string source; // the folder of the input file, ending in "/"
+        std::string output; // where the results go, ending in "/"
+        std::string log;
+    };
+
+    // Runs the job of the state on one fresh input file, as the console would.
+    Run run(ActiveTab tab, const std::string& inputName, const std::string& inputBytes) {
+        const std::string folder = "run " + std::to_string(++m_runs);
+        const std::string source = m_root.makeFolder(folder + "/source") + "/";
+        Run result{source, source, m_root / (folder + "/job.log")};
+        writeFile(result.source + inputName, inputBytes);
+        fs::last_write_time(result.source + inputName, m_oldTime);
+        if (std::string& box = outputBoxOf(tab); !box.empty()) {
+            box = m_root.makeFolder(folder + "/output");
+            result.output = box + "/";
+        }
+        JobEnvironment environment;
+        environment.programFolder = m_program;
+        environment.temporaryFolder = m_root.makeFolder(folder + "/temp") + "/";
+        environment.scriptKind = platform::ScriptKind::Shell;
+        std::vector<std::string> messages;
+        environment.showMessage = [&messages](const std::string& text) {
+            messages.push_back(text);
+        };
+        environment.startScript = [&result](const std::string& script, const std::string&) {
+            return runScript(script, result.log);
+        };
+        EXPECT_TRUE(
+            runJob(std::vector<ListEntry>{{result.source, inputName}}, tab, environment).started);
+        EXPECT_EQ(messages, std::vector<std::string>{});
+        const std::string log = readFile(result.log);
+        EXPECT_FALSE(std::regex_search(log, kRefusedOption)) << log;
+        return result;
+    }
+
+    void expectPacked(const std::string& job, const ActiveTab& tab) {
+        const PackResult expected = expectedPacking(tab);
+        const Run done = run(tab, "track.wav", waveFile(m_runs));
+        const std::string packed = done.output + "track.wv";
+        SCOPED_TRACE(job + "\n" + readFile(done.log));
+        EXPECT_EQ(verifyPacked(packed, done.log), 0);
+        EXPECT_EQ(channelsOf(packed), std::to_string(expected.channels) + "\n");
+        EXPECT_EQ(fs::exists(done.output + "track.wvc"), expected.correctionFile);
+        EXPECT_EQ(fs::exists(done.source + "track.wav"), !expected.sourceDeleted);
+        EXPECT_EQ(hasOldTime(packed), expected.timeCopied);
+    }
+
+    void expectUnpacked(const std::string& job, const UnpackTab& tab, const std::string& packed) {
+        const Run done = run(tab, "track.wv", packed);
+        SCOPED_TRACE(job + "\n" + readFile(done.log));
+        const std::string restored = done.output + "track.wav";
+        if (tab.chkVerify) {
+            EXPECT_NE(readFile(done.log).find("verified track.wv"), std::string::npos);
+            EXPECT_FALSE(fs::exists(restored));
+            EXPECT_TRUE(fs::exists(done.source + "track.wv"));
+            return;
+        }
+        EXPECT_EQ(readFile(restored), waveFile(0));
+        EXPECT_EQ(fs::exists(done.source + "track.wv"), !tab.chkDelUnpack);
+        EXPECT_EQ(hasOldTime(restored), tab.chkTimeUnpack);
+    }
+
+    // A self-extracting executable is refused: nothing is written, nothing is started.
+    void expectRefused(const std::string& job, const ActiveTab& tab) {
+        SCOPED_TRACE(job);
+        const std::string temporary = m_root.makeFolder("refused temp") + "/";
+        JobEnvironment environment;
+        environment.programFolder = m_program;
+        environment.temporaryFolder = temporary;
+        environment.scriptKind = platform::ScriptKind::Shell;
+        std::vector<std::string> messages;
+        environment.showMessage = [&messages](const std::string& text) {
+            messages.push_back(text);
+        };
+        bool started = false;
+        environment.startScript = [&started](const std::string&, const std::string&) {
+            started = true;
+            return succeeded();
+        };
+        runJob(std::vector<ListEntry>{{m_root.path() + "/", "track.wav"}}, tab, environment);
+        EXPECT_EQ(messages, std::vector<std::string>{job});
+        EXPECT_FALSE(started);
+        EXPECT_TRUE(fs::is_empty(temporary));
+    }
+};
+
+bool refusedByTheInstalledTool(const ActiveTab& state) {
+    return asksForSelfExtracting(state) &&
+           WavPackVersion::speaksModernCommandLine(installedVersion(state));
+}
+
+TEST_F(EveryWindowSetting, PacksOnEveryLosslessAndHybridJobAndVerifies) {
+    struct Page {
+        std::vector<ActiveTab> states;
+        std::size_t distinctJobs; // the refusal included
+    };
+    for (const Page& page :
+         {Page{everyLosslessState(), 192 + 1}, Page{everyHybridState(), 64 + 1}}) {
+        for (const auto& state : page.states)
+            EXPECT_EQ(jobFor(state).find("cannot create self-extracting executables") !=
+                          std::string::npos,
+                      refusedByTheInstalledTool(state));
+        const auto jobs = distinctJobs(page.states);
+        EXPECT_EQ(jobs.size(), page.distinctJobs);
+        for (const auto& [job, state] : jobs) {
+            if (refusedByTheInstalledTool(state))
+                expectRefused(job, state);
+            else
+                expectPacked(job, state);
+        }
+    }
+}
+
+TEST_F(EveryWindowSetting, UnpacksOrVerifiesOnEveryUnpackJob) {
+    const std::string packed = m_root.write("packed/track.wav", waveFile(0));
+    ASSERT_EQ(runAndWait({installedTool("wavpack"), "-q", packed}, m_root / "pack.log"), 0)
+        << readFile(m_root / "pack.log");
+    const std::string packedBytes = readFile(m_root / "packed/track.wv");
+    const auto jobs = distinctJobs(everyUnpackState());
+    EXPECT_EQ(jobs.size(), 16u + 1u) << "each of the four boxes but verify, or verify alone";
+    for (const auto& [job, state] : jobs)
+        expectUnpacked(job, std::get<UnpackTab>(state), packedBytes);
+}
+
+// The tool's own help lists every option it takes. A group of short switches is read letter by
+// letter ("-ff" is "-f" twice), and a letter that takes a number is listed with it ("-bn").
+bool listedInHelp(const std::string& help, const std::string& option) {
+    if (option.rfind("--", 0) == 0) {
+        const std::string name = option.substr(0, option.find('='));
+        return std::regex_search(help, std::regex("\n\\s+" + name + "[\\s=]"));
+    }
+    const std::size_t letters = option.find_first_of("0123456789");
+    for (const char letter : option.substr(1, letters == std::string::npos ? letters : letters - 1))
+        if (!std::regex_search(help, std::regex("\n\\s+-" + std::string(1, letter) + "[\\sn\\[]")))
+            return false;
+    return true;
+}
+
+TEST(WavPackHelp, ListsEverySwitchTheWindowCanWrite) {
+    for (const auto& states : {everyLosslessState(), everyHybridState(), everyUnpackState()}) {
+        const std::string tool =
+            installedTool(states.front().index() == 2 ? "wvunpack" : "wavpack");
+        const auto help = platform::runForOutput({tool, "--help"}, std::chrono::seconds(10));
+        ASSERT_TRUE(help) << help.reason();
+        std::map<std::string, std::string> switches; // each switch and a job that writes it
+        for (const auto& [job, state] : distinctJobs(states)) {
+            std::istringstream words(job);
+            std::string word;
+            words >> word; // the tool
+            while (words >> word)
+                if (word.front() == '-')
+                    switches.emplace(word, job);
+        }
+        EXPECT_GT(switches.size(), 3u) << tool;
+        for (const auto& [option, job] : switches)
+            EXPECT_TRUE(listedInHelp(help.value(), option)) << option << " in " << job;
+    }
 }
 
 } // namespace

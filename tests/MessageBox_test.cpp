@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -19,7 +20,15 @@ struct Seen {
     QString buttonText;
     int width = 0;
     int captionRoom = 0;
+    bool textFits = false;
 };
+
+// Whether the label shows its whole text: on one line, or wrapped into lines that all fit.
+bool showsWholeText(const QLabel& label) {
+    if (label.wordWrap())
+        return label.height() >= label.heightForWidth(label.width());
+    return label.width() >= label.fontMetrics().horizontalAdvance(label.text());
+}
 
 // Shows a real box and reads it once it is up, then presses its one button.
 Seen showAndRead(const QString& text) {
@@ -35,6 +44,8 @@ Seen showAndRead(const QString& text) {
         seen.width = box->width();
         const QFontMetrics metrics = box->fontMetrics();
         seen.captionRoom = metrics.horizontalAdvance(seen.caption) + 12 * metrics.height();
+        const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+        seen.textFits = label && showsWholeText(*label);
         box->buttons().value(0)->click();
     });
     MessageBox::show(nullptr, text);
@@ -42,7 +53,13 @@ Seen showAndRead(const QString& text) {
 }
 
 TEST(MessageBoxTest, OneOkButtonNoIconTheProgramsCaptionAndRoomForIt) {
-    for (const QString& text : {QString("Nothing to do!"), QString("x")}) {
+    const QString texts[] = {
+        "Nothing to do!", "x",
+        "wavpack 5.6.0 cannot create self-extracting executables. Untick \"Create "
+        "self-extracting executable\" to go on.",
+        "The job could not be started: no terminal program was found (set TERMINAL or install "
+        "xterm)."};
+    for (const QString& text : texts) {
         SCOPED_TRACE(text.toStdString());
         const Seen seen = showAndRead(text);
         EXPECT_EQ(seen.caption, "Quendral");
@@ -51,6 +68,7 @@ TEST(MessageBoxTest, OneOkButtonNoIconTheProgramsCaptionAndRoomForIt) {
         EXPECT_EQ(seen.buttons, 1);
         EXPECT_EQ(QString(seen.buttonText).remove(QChar('&')), "OK");
         EXPECT_GE(seen.width, seen.captionRoom);
+        EXPECT_TRUE(seen.textFits);
     }
 }
 

@@ -70,8 +70,8 @@ inline int runAndWait(const std::vector<std::string>& argv, const std::string& l
     SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     const HANDLE output = ::CreateFileA(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, &inherited,
                                         OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    const HANDLE input = ::CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ, &inherited,
-                                       OPEN_EXISTING, 0, nullptr);
+    const HANDLE input =
+        ::CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ, &inherited, OPEN_EXISTING, 0, nullptr);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -102,7 +102,7 @@ inline Status runScript(const std::string& script, const std::string&) {
         ::AssignProcessToJobObject(made, ::GetCurrentProcess());
         return made;
     }();
-    if (Status started = platform::startConsole(script); !started)
+    if (Status started = platform::startConsole(script, "Quendral - wavpack"); !started)
         return started;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     JOBOBJECT_BASIC_ACCOUNTING_INFORMATION counts{};

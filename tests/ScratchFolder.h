@@ -1,6 +1,8 @@
 // A fresh folder of real files for one test, removed again when the test ends.
 #pragma once
 
+#include "platform.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,8 +20,8 @@
 // Windows, where the standard library would take them as UTF-8), with the system's separators.
 inline std::filesystem::path pathOf(const std::string& text) {
 #ifdef _WIN32
-    const int size = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                                           nullptr, 0);
+    const int size =
+        ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(size), L'\0');
     ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
     return std::filesystem::path(wide).make_preferred();
@@ -87,8 +89,8 @@ public:
         const std::string file = write(name, text);
         using std::filesystem::perms;
         std::filesystem::permissions(pathOf(file), perms::owner_all | perms::group_read |
-                                               perms::group_exec | perms::others_read |
-                                               perms::others_exec);
+                                                       perms::group_exec | perms::others_read |
+                                                       perms::others_exec);
         return file;
     }
     std::string makeFolder(const std::string& name) const {
@@ -107,6 +109,17 @@ inline std::string readFile(const std::string& path) {
         return "<no file " + path + ">";
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+// Keeps the program's settings file in the given folder for one scope.
+class ScopedSettingsFolder {
+public:
+    explicit ScopedSettingsFolder(const std::string& folder) {
+        platform::setSettingsFolderForTests(folder);
+    }
+    ~ScopedSettingsFolder() { platform::setSettingsFolderForTests(""); }
+    ScopedSettingsFolder(const ScopedSettingsFolder&) = delete;
+    ScopedSettingsFolder& operator=(const ScopedSettingsFolder&) = delete;
+};
 
 // Sets (or, given no value, removes) an environment variable for one scope and puts the old
 // value back afterwards.

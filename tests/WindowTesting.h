@@ -40,12 +40,19 @@ struct DropOutcome {
     bool accepted = false; // the drop itself was accepted, which the source reads as a move
 };
 
-// Drags the URLs over `target` at `where` and lets go, the way the window system delivers a drop
+// The text/uri-list a file manager hands over: the bytes of each path percent-encoded, whatever
+// their encoding, each line ended by CR LF.
+inline QByteArray uriList(const std::vector<std::string>& paths) {
+    QByteArray list;
+    for (const std::string& path : paths)
+        list += "file://" + QByteArray::fromStdString(path).toPercentEncoding("/") + "\r\n";
+    return list;
+}
+
+// Drags the data over `target` at `where` and lets go, the way the window system delivers a drop
 // to the window holding it; a drag that is not taken in is not dropped.
-inline DropOutcome dragAndDrop(QWidget& target, const QList<QUrl>& urls, Qt::DropActions actions,
+inline DropOutcome dragAndDrop(QWidget& target, const QMimeData& data, Qt::DropActions actions,
                                QPoint where) {
-    QMimeData data;
-    data.setUrls(urls);
     QWidget* window = target.window();
     const QPoint at = target.mapTo(window, where);
     QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
@@ -55,6 +62,21 @@ inline DropOutcome dragAndDrop(QWidget& target, const QList<QUrl>& urls, Qt::Dro
     QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window->windowHandle(), &drop);
     return {true, drop.isAccepted()};
+}
+
+inline DropOutcome dragAndDrop(QWidget& target, const QList<QUrl>& urls, Qt::DropActions actions,
+                               QPoint where) {
+    QMimeData data;
+    data.setUrls(urls);
+    return dragAndDrop(target, data, actions, where);
+}
+
+// Drops a file manager's URI list of the paths, byte for byte.
+inline DropOutcome dragAndDropPaths(QWidget& target, const std::vector<std::string>& paths,
+                                    Qt::DropActions actions, QPoint where) {
+    QMimeData data;
+    data.setData("text/uri-list", uriList(paths));
+    return dragAndDrop(target, data, actions, where);
 }
 
 // Types the text into the open-file dialog's name box in `folder` and presses "Open" when it is

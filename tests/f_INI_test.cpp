@@ -5,6 +5,7 @@
 #include "FakeMainWindow.h"
 #include "Golden.h"
 #include "ScratchFolder.h"
+#include "WineDifferences.h"
 #include "platform.h"
 
 #include <gmock/gmock.h>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <sstream>
 
 using namespace fakes;
 using FormModel::Bound;
@@ -666,9 +668,10 @@ TEST_F(SettingsStore, MinimizedSaveWritesNoFormDataButStillTheControlKeys) {
     form.add(makeCheckBox("chkDel", 1));
     form.add(makeListView("lvMp3", {4815}));
     f_INI::SaveFormSettings(form, file, true);
-    EXPECT_EQ(contents(), before + "[Control Data]\r\n"
-                                   "frmMain.lvMp3.ColumnHeader.Item(1).Width=4815\r\n"
-                                   "frmMain.chkDel.Value=1\r\n");
+    EXPECT_EQ(contents(), asTheProfileWriterLeavesIt(
+                              before + "\r\n[Control Data]\r\n"
+                                       "frmMain.lvMp3.ColumnHeader.Item(1).Width=4815\r\n"
+                                       "frmMain.chkDel.Value=1\r\n"));
 }
 
 TEST_F(SettingsStore, MaximizedSaveKeepsTheNormalBoundsAndTheRestoreMaximizesAfterThem) {
@@ -813,15 +816,14 @@ TEST_F(SettingsStore, UnwritableFileLosesTheSaveQuietly) {
 
 TEST(DefaultSettingsFile, IsNamedAfterTheTitleAndUsedForEmptyFileNames) {
     ScratchFolder config;
-    ScopedEnvironment configHome("XDG_CONFIG_HOME", config.path());
+    const ScopedSettingsFolder apart(config.path());
 
     const std::string file = f_INI::defaultSettingsFile();
-    EXPECT_EQ(file, platform::settingsFile("Quendral"));
-    EXPECT_EQ(std::filesystem::path(file).filename(), "Quendral.ini");
+    EXPECT_EQ(file, config / "Quendral.ini");
     auto window = makeMainWindow();
     window->find("chkSelf").properties().put("Value", 1.0);
     f_INI::SaveFormSettings(*window, "", true);
-    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_TRUE(std::filesystem::exists(pathOf(file)));
     EXPECT_EQ(f_INI::ReadIniValue("Control Data", "frmMain.chkSelf.Value", ""), "1");
     auto fresh = makeMainWindow();
     f_INI::LoadFormSettings(*fresh, "", false);
@@ -865,7 +867,7 @@ TEST_F(SettingsStore, MainWindowSavedToAnEmptyFileMatchesTheExpectedFile) {
     f_INI::SaveFormSettings(*window, file, true);
     const std::string expected = readFile(goldenFile());
     ASSERT_FALSE(expected.empty()) << goldenFile();
-    EXPECT_EQ(contents(), expected);
+    EXPECT_EQ(contents(), asTheProfileWriterLeavesIt(expected));
 }
 
 TEST_F(SettingsStore, MainWindowIsRestoredFromTheExpectedFile) {
@@ -885,6 +887,131 @@ TEST_F(SettingsStore, MainWindowIsRestoredFromTheExpectedFile) {
     EXPECT_THAT(window->log(), ElementsAre("Left=1200", "Top=900", "Height=6375", "Width=6135"));
     EXPECT_EQ(window->find("chkOpt").clicks(), 1);
     EXPECT_EQ(window->find("optHigh").clicks(), 1);
+}
+
+// ---- One save, one write ------------------------------------------------------------------------
+
+struct StoredKey {
+    std::string section;
+    std::string key;
+    std::string value;
+};
+
+// The keys of a settings file in the order they stand, which is the order a save wrote them in.
+std::vector<StoredKey> keysInOrder(const std::string& text) {
+    std::vector<StoredKey> keys;
+    std::string section;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty())
+            continue;
+        if (line.front() == '[') {
+            section = line.substr(1, line.size() - 2);
+            continue;
+        }
+        const auto equals = line.find('=');
+        keys.push_back({section, line.substr(0, equals), line.substr(equals + 1)});
+    }
+    return keys;
+}
+
+std::vector<std::filesystem::path> oddSettingsFiles() {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(QUENDRAL_TEST_DATA) + "/odd_settings"))
+        files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST_F(SettingsStore, OneSaveLeavesTheSameBytesAsWritingItsKeysOneByOne) {
+    const std::vector<StoredKey> keys = keysInOrder(readFile(goldenFile()));
+    ASSERT_EQ(keys.size(), 38u);
+    const auto files = oddSettingsFiles();
+    ASSERT_GE(files.size(), 6u);
+    for (const auto& odd : files) {
+        SCOPED_TRACE(odd.filename().string());
+        const std::string original = readFile(odd.string());
+        writeFile(file, original);
+        auto window = makeMainWindow();
+        chooseSettings(*window);
+        f_INI::SaveFormSettings(*window, file, true);
+
+        const std::string keyByKey = folder / "key-by-key.ini";
+        writeFile(keyByKey, original);
+        for (const auto& [section, key, value] : keys)
+            ASSERT_TRUE(platform::writeProfileString(section, key, value, keyByKey)) << key;
+        EXPECT_EQ(contents(), readFile(keyByKey));
+        EXPECT_NE(contents(), original);
+    }
+}
+
+// ---- Line breaks and section names written elsewhere -------------------------------------------
+
+int sectionLines(const std::string& text, const std::string& name) {
+    int count = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        count += line.rfind("[" + name + "]", 0) == 0;
+    return count;
+}
+
+struct LineBreakCase {
+    const char* label;
+    std::string typed;
+    std::string restored;
+};
+
+TEST_F(SettingsStore, TextsWithLineBreaksAreKeptOnOneLineAndHarmNoOtherKey) {
+    const LineBreakCase cases[] = {
+        {"CarriageReturnAndLineFeed", "-m\r\n-x6", "-m -x6"},
+        {"LineFeed", "/music\n/other", "/music /other"},
+        {"CarriageReturn", "a\rb", "a b"},
+        {"TwoInARow", "a\n\nb", "a  b"},
+        {"AtTheEnd", "/music\r\n", "/music"},
+        {"ASectionAndKeysAfterIt",
+         "-m\r\n[Form Data]\r\nfrmMain.Left=1\r\n[Control Data]\r\nfrmMain.chkDel.Value=1",
+         "-m [Form Data] frmMain.Left=1 [Control Data] frmMain.chkDel.Value=1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove(file);
+        auto window = makeMainWindow();
+        chooseSettings(*window);
+        window->place(300, 400, 7000, 8000);
+        window->find("txtOpt").properties().put("Text", c.typed);
+        f_INI::SaveFormSettings(*window, file, true);
+        const std::string text = contents();
+        EXPECT_EQ(sectionLines(text, "Form Data"), 1);
+        EXPECT_EQ(sectionLines(text, "Control Data"), 1);
+        EXPECT_EQ(keysInOrder(text).size(), 38u) << text;
+
+        auto fresh = makeMainWindow();
+        f_INI::LoadFormSettings(*fresh, file, false);
+        EXPECT_EQ(fresh->find("txtOpt").text("Text"), c.restored);
+        EXPECT_EQ(fresh->bound(Bound::Left), 300);
+        EXPECT_EQ(fresh->find("chkDel").number("Value"), 0);
+        EXPECT_EQ(fresh->find("cmbRaw").text("Text"), "mono");
+    }
+}
+
+TEST_F(SettingsStore, SectionNamesWithBlanksInsideTheirBracketsAreTheSectionsThemselves) {
+    writeFile(file, "[ Form Data ]\r\nfrmMain.Left=700\r\n"
+                    "[\tControl Data  ]\r\nfrmMain.chkDel.Value=1\r\n");
+    auto window = makeMainWindow();
+    f_INI::LoadFormSettings(*window, file, false);
+    EXPECT_EQ(window->bound(Bound::Left), 700);
+    EXPECT_EQ(window->find("chkDel").number("Value"), 1);
+
+    window->place(300, 400, 7000, 8000);
+    f_INI::SaveFormSettings(*window, file, true);
+    const std::string text = contents();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '['), 2) << text;
+    EXPECT_EQ(text.rfind("[ Form Data ]\r\nfrmMain.Left=300\r\nfrmMain.Top=400\r\n", 0), 0u)
+        << text;
+    EXPECT_THAT(text, HasSubstr("[\tControl Data  ]\r\nfrmMain.chkDel.Value=1\r\n"));
 }
 
 // ---- Bad settings files ------------------------------------------------------------------------
@@ -930,7 +1057,7 @@ TEST_F(SettingsStore, BadFilesNeverCrashRestoreWhatCanBeReadAndLoadAfterTheNextS
         chooseSettings(*window);
         window->place(300, 400, 7000, 8000);
         f_INI::SaveFormSettings(*window, file, true);
-        EXPECT_GT(contents().size(), garbage.size());
+        EXPECT_GT(contents().size(), asTheProfileWriterLeavesIt(garbage).size());
 
         auto fresh = makeMainWindow();
         f_INI::LoadFormSettings(*fresh, file, false);

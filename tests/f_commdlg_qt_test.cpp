@@ -181,3 +181,13 @@ TEST_F(OpenDialogTest, SitsInTheMiddleOfTheScreenOrTheOwner) {
         EXPECT_EQ(placed.topLeft(), QPoint(expected.x, expected.y));
     }
 }
+
+// Qt's file dialog remembers its last folder in a file of Qt's own; that file stays with ours
+// rather than loose in the user's configuration folder.
+TEST_F(OpenDialogTest, QtsDialogKeepsItsMemoryInOurSettingsFolder) {
+    answerWith([this](QFileDialog& dialog) { typeAndOpen(dialog, m_temp.path(), "c.wav"); });
+    ASSERT_FALSE(show().Cancelled);
+    EXPECT_FALSE(std::filesystem::exists(m_config / "QtProject.conf"));
+    EXPECT_THAT(readFile(m_config / "Quendral/QtProject.conf"),
+                ::testing::HasSubstr("lastVisited=file://" + m_temp.path()));
+}

@@ -1,7 +1,11 @@
 // Tests of the main window's start and end: settings restored at Load, saved at Unload.
+#include "FileListView.h"
 #include "FormAdapter.h"
 #include "Golden.h"
+#include "JobBuilder.h"
+#include "MessageBox.h"
 #include "ScratchFolder.h"
+#include "TabControl.h"
 #include "Twips.h"
 #include "WindowTesting.h"
 #include "f_INI.h"
@@ -224,6 +228,93 @@ TEST_F(MainWindowSettings, CheckBoxesRestoredToTwoAreGrayedExceptOnTop) {
     close(*window);
     EXPECT_EQ(stored(f_INI::kControlSection, "frmMain.chkDel.Value"), "2");
     EXPECT_EQ(stored(f_INI::kControlSection, "frmMain.chkOntop.Value"), "0");
+}
+
+namespace {
+
+// The check boxes "Go" reads, page by page, and the extra-options box each page passes on.
+struct GoPage {
+    int tab;
+    std::vector<const char*> checkBoxes;
+    const char* extraOptions;
+};
+const GoPage kGoPages[] = {
+    {0, {"chkDel", "chkSelf", "chkTime", "chkYes", "chkRaw", "chkOpt"}, "txtOpt"},
+    {1,
+     {"chkHigh", "chkCorrection", "chkSelfLossy", "chkDelLossy", "chkTimeLossy", "chkYesLossy",
+      "chkOptLossy"},
+     "txtOptLossy"},
+    {2,
+     {"chkVerify", "chkDelUnpack", "chkTimeUnpack", "chkYesUnpack", "chkOptUnpack"},
+     "txtOptUnpack"},
+};
+
+// Puts the real message box and terminal start back when a test that replaced them ends.
+struct SeamsRestored {
+    SeamsRestored() = default;
+    SeamsRestored(const SeamsRestored&) = delete;
+    SeamsRestored& operator=(const SeamsRestored&) = delete;
+    ~SeamsRestored() {
+        MessageBox::setShower({});
+        frmMain::setScriptStarter({});
+    }
+};
+
+// The job line of a shell job script: its third line.
+std::string jobLineOf(const std::string& script) {
+    std::istringstream lines(script);
+    std::string line;
+    for (int number = 0; number < 3; ++number)
+        std::getline(lines, line);
+    return line;
+}
+
+} // namespace
+
+// A grayed box is not a ticked one: restored at 2 it neither adds its switch nor passes the
+// extra options, and its dependents show the same, on every page.
+TEST_F(MainWindowSettings, GrayedCheckBoxesAddNothingToTheJobOnAnyPage) {
+    ScopedEnvironment runtime{"XDG_RUNTIME_DIR", folder.makeFolder("runtime")};
+    const std::string temporaryFolder = folder / "runtime/quendral/";
+    std::vector<std::string> keys{"frmMain.txtPathUnpack.Value=" + folder / "out"};
+    for (const GoPage& page : kGoPages) {
+        for (const char* box : page.checkBoxes)
+            keys.push_back(std::string("frmMain.") + box + ".Value=2");
+        keys.push_back(std::string("frmMain.") + page.extraOptions + ".Value=-x3");
+    }
+    writeSettings({}, keys);
+    const SeamsRestored restored;
+    std::vector<QString> messages;
+    MessageBox::setShower([&messages](QWidget*, const QString& text) { messages.push_back(text); });
+    std::vector<std::string> scripts;
+    frmMain::setScriptStarter([&scripts](const std::string& script, const std::string&) {
+        scripts.push_back(readFile(script));
+        return succeeded();
+    });
+    auto window = open();
+    show(*window);
+    dragAndDrop(*child<FileListView>(*window, "lvMp3")->viewport(),
+                fileUrls({folder.write("a.wav")}), Qt::CopyAction, QPoint(10, 10));
+
+    const std::string list = JobBuilder::shellQuote("@" + temporaryFolder + "filelist.tmp");
+    const std::string outdir = JobBuilder::shellQuote("@" + temporaryFolder + "outdir.tmp");
+    const std::string expectedLines[] = {"wavpack " + list, "wavpack -b320 " + list,
+                                         "wvunpack " + list + " -o " + outdir};
+    for (const GoPage& page : kGoPages) {
+        SCOPED_TRACE(page.tab);
+        for (const char* box : page.checkBoxes)
+            ASSERT_EQ(child<QCheckBox>(*window, box)->checkState(), Qt::PartiallyChecked) << box;
+        EXPECT_TRUE(child(*window, page.extraOptions)->isHidden());
+        scripts.clear();
+        child<TabControl>(*window, "SSTab1")->setTab(page.tab);
+        child<QPushButton>(*window, "cmdGo")->click();
+        ASSERT_EQ(scripts.size(), 1u);
+        EXPECT_EQ(jobLineOf(scripts.front()), expectedLines[page.tab]);
+    }
+    EXPECT_TRUE(child(*window, "cmbRaw")->isHidden());
+    for (const char* name : kUnpackOutputs)
+        EXPECT_TRUE(child(*window, name)->isEnabled()) << name << ": grayed is not verify only";
+    EXPECT_THAT(messages, ::testing::IsEmpty());
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "ScratchFolder.h"
 #include "TabControl.h"
 #include "Twips.h"
+#include "WavPackVersion.h"
 #include "WindowTesting.h"
 #include "frmMain.h"
 #include "m_Folder.h"
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -841,12 +843,14 @@ struct MainWindowJobTest : ::testing::Test {
     std::string log = root / "job.log";
     std::vector<QString> messages;
     std::vector<std::string> startedScripts;
+    std::vector<std::string> consoleTitles;
     frmMain window;
 
     MainWindowJobTest() {
         MessageBox::setShower([this](QWidget*, const QString& text) { messages.push_back(text); });
-        frmMain::setScriptStarter([this](const std::string& script) {
+        frmMain::setScriptStarter([this](const std::string& script, const std::string& title) {
             startedScripts.push_back(script);
+            consoleTitles.push_back(title);
             return runScript(script, log);
         });
         window.show();
@@ -890,6 +894,7 @@ TEST_F(MainWindowJobTest, HybridJobOfADroppedFolderMakesVerifiedFilesWithCorrect
 
     EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
     ASSERT_EQ(startedScripts, std::vector<std::string>{temporaryFolder + "go.sh"});
+    EXPECT_EQ(consoleTitles, std::vector<std::string>{"Quendral \u2013 wavpack"});
     for (int i = 0; i < 2; ++i) {
         const std::string track = music + "/track " + std::to_string(i);
         EXPECT_TRUE(std::filesystem::exists(track + ".wvc")) << readFile(log);
@@ -920,6 +925,131 @@ TEST_F(MainWindowJobTest, AnEmptyBitrateIsReportedAfterTheBoxesAreCleaned) {
     EXPECT_EQ(find<QLineEdit>("txtPathLossy")->text(), "");
     EXPECT_EQ(find<QLineEdit>("txtOptLossy")->text(), "-x3");
     EXPECT_TRUE(startedScripts.empty());
+    EXPECT_FALSE(list()->hasFocus());
+}
+
+// A name that is not UTF-8 reaches the tool with its own bytes, from the drop to the packed file.
+TEST_F(MainWindowJobTest, ANameThatIsNotUtf8IsPackedUnderItsOwnBytes) {
+    const std::string track = root.write("Caf\xe9.wav", waveFile(0));
+    ASSERT_TRUE(
+        dragAndDropPaths(*list()->viewport(), {track}, Qt::CopyAction, QPoint(10, 10)).entered);
+    clickButton("cmdGo");
+    EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
+    EXPECT_EQ(readFile(temporaryFolder + "filelist.tmp"), track + "\r\n\r\n");
+    EXPECT_EQ(verifyPacked(root / "Caf\xe9.wv", log), 0) << readFile(log);
+}
+
+namespace {
+
+struct LineBreakBox {
+    int tab;
+    const char* tick; // the check box that makes the job pass the box on, if any
+    const char* box;
+    const char* message;
+};
+
+} // namespace
+
+// A text the job passes on can't hold a line break: Go says so and writes nothing at all.
+TEST_F(MainWindowJobTest, ALineBreakInAPassedTextStopsGoBeforeAnythingIsWritten) {
+    const LineBreakBox boxes[] = {
+        {0, nullptr, "txtPath", "The output directory can't hold a line break."},
+        {1, nullptr, "txtPathLossy", "The output directory can't hold a line break."},
+        {2, nullptr, "txtPathUnpack", "The output directory can't hold a line break."},
+        {0, "chkOpt", "txtOpt", "The extra options can't hold a line break."},
+        {1, "chkOptLossy", "txtOptLossy", "The extra options can't hold a line break."},
+        {2, "chkOptUnpack", "txtOptUnpack", "The extra options can't hold a line break."},
+        {1, nullptr, "txtBitrate", "The bitrate can't hold a line break."},
+    };
+    drop({root.write("a.wav", waveFile(0))});
+    for (const LineBreakBox& b : boxes) {
+        SCOPED_TRACE(b.box);
+        find<TabControl>("SSTab1")->setTab(b.tab);
+        if (b.tick)
+            find<QCheckBox>(b.tick)->setChecked(true);
+        const QString text = QString::fromLatin1(b.box) + "\n-y";
+        find<QLineEdit>(b.box)->setText(text);
+        ASSERT_EQ(find<QLineEdit>(b.box)->text(), text) << "the box holds the line break";
+        messages.clear();
+        clickButton("cmdGo");
+        EXPECT_EQ(messages, std::vector<QString>{b.message});
+        EXPECT_FALSE(std::filesystem::exists(temporaryFolder + "filelist.tmp"));
+        EXPECT_TRUE(startedScripts.empty());
+        EXPECT_EQ(find<QLineEdit>(b.box)->text(), text);
+        find<QLineEdit>(b.box)->setText(b.box == std::string("txtBitrate") ? "320" : "");
+    }
+}
+
+TEST_F(MainWindowJobTest, ATerminalThatEndsAtOnceWithAnErrorIsReported) {
+    const std::string terminal = root.writeProgram(
+        "bin/terminal", "#!/bin/sh\necho 'cannot open display: :9' >&2\nexit 1\n");
+    ScopedEnvironment chosen{"TERMINAL", terminal};
+    frmMain::setScriptStarter({});
+    drop({root.write("a.wav", waveFile(0))});
+    clickButton("cmdGo");
+    EXPECT_EQ(messages, std::vector<QString>{QString::fromStdString(
+                            "The job could not be started: " + terminal +
+                            " ended at once with exit status 1: cannot open display: :9.")});
+    EXPECT_FALSE(list()->hasFocus());
+}
+
+TEST_F(MainWindowJobTest, AFolderOthersMayWriteInIsRefusedForTheJobFiles) {
+    ScopedEnvironment noRuntime{"XDG_RUNTIME_DIR", std::nullopt};
+    const std::string shared = root.makeFolder("shared");
+    std::filesystem::permissions(shared, std::filesystem::perms::all);
+    ScopedEnvironment tmpdir{"TMPDIR", shared};
+    drop({root.write("a.wav", waveFile(0))});
+    clickButton("cmdGo");
+    EXPECT_EQ(messages, std::vector<QString>{QString::fromStdString(
+                            "No temporary folder for the job files: " + shared +
+                            " is writable by other users and not sticky.")});
+    EXPECT_TRUE(startedScripts.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(shared));
+}
+
+TEST_F(MainWindowJobTest, ASpoiltRuntimeFolderGivesWayToTmpdir) {
+    root.write("runtime/quendral", "left by someone");
+    ScopedEnvironment tmpdir{"TMPDIR", root.makeFolder("tmp")};
+    const std::string track = root.write("a.wav", waveFile(0));
+    drop({track});
+    clickButton("cmdGo");
+    EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
+    const std::string jobFolder = root / ("tmp/quendral-" + std::to_string(::geteuid()) + "/");
+    ASSERT_EQ(startedScripts, std::vector<std::string>{jobFolder + "go.sh"});
+    EXPECT_EQ(verifyPacked(root / "a.wv", log), 0) << readFile(log);
+}
+
+TEST_F(MainWindowJobTest, RawMonoIsPackedAsOneChannelByTheInstalledWavPack) {
+    const std::string track = root.write("raw.wav", waveFile(0));
+    drop({track});
+    find<QCheckBox>("chkRaw")->setChecked(true);
+    find<QComboBox>("cmbRaw")->setCurrentText("mono");
+    clickButton("cmdGo");
+
+    EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
+    const std::string packed = root / "raw.wv";
+    EXPECT_EQ(verifyPacked(packed, log), 0) << readFile(log);
+    const auto channels = platform::runForOutput(
+        {*platform::findTool("wvunpack", "/nonexistent"), "-f4", packed}, std::chrono::seconds(10));
+    EXPECT_EQ(channels ? channels.value() : channels.reason(), "1\n") << readFile(log);
+}
+
+TEST_F(MainWindowJobTest, TheInstalledWavPackRefusesASelfExtractingExecutableBeforeAnyFile) {
+    const std::string track = root.write("a.wav", waveFile(0));
+    drop({track});
+    find<QCheckBox>("chkSelf")->setChecked(true);
+    find<QCheckBox>("chkDel")->setChecked(true);
+    clickButton("cmdGo");
+
+    const WavPackVersion::ToolVersion version =
+        WavPackVersion::ask(*platform::findTool("wavpack", "/nonexistent"), "wavpack");
+    ASSERT_TRUE(WavPackVersion::speaksModernCommandLine(version)) << version.text;
+    EXPECT_EQ(messages, std::vector<QString>{QString::fromStdString(
+                            version.text + " cannot create self-extracting executables. Untick "
+                                           "\"Create self-extracting executable\" to go on.")});
+    EXPECT_TRUE(startedScripts.empty());
+    EXPECT_FALSE(std::filesystem::exists(temporaryFolder + "filelist.tmp"));
+    EXPECT_TRUE(std::filesystem::exists(track));
     EXPECT_FALSE(list()->hasFocus());
 }
 

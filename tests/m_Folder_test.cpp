@@ -1,8 +1,14 @@
 // Tests of the folder dialog helper, with the dialog answered through its seam.
 #include "m_Folder.h"
 
+#include "ScratchFolder.h"
+
+#include <QApplication>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -52,4 +58,18 @@ TEST(BrowseForFolder, KeepsALongPathWhole) {
     const QString longPath = "/" + QString("d").repeated(200) + "/" + QString("e").repeated(300);
     AnsweredDialog dialog(longPath);
     EXPECT_EQ(m_Folder::BrowseForFolder(nullptr, "Pick"), longPath);
+}
+
+// Qt's own folder dialog remembers where it was in a file of Qt's; that file stays with ours.
+TEST(BrowseForFolder, QtsDialogKeepsItsMemoryInOurSettingsFolder) {
+    ScratchFolder config;
+    ScopedEnvironment configHome("XDG_CONFIG_HOME", config.path());
+    QTimer::singleShot(0, [] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        dialog->close();
+    });
+    EXPECT_EQ(m_Folder::BrowseForFolder(nullptr, "Pick"), "");
+    EXPECT_FALSE(std::filesystem::exists(config / "QtProject.conf"));
+    EXPECT_TRUE(std::filesystem::exists(config / "Quendral/QtProject.conf"));
 }

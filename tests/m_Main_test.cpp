@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -76,42 +78,174 @@ TEST(GetTempDir, GivesAPrivateFolderEndingInTheSeparator) {
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 
+std::string sharedFolderName() {
+    return "quendral-" + std::to_string(::geteuid()) + "/";
+}
+
 TEST(GetTempDir, FallsBackToTmpdirWhenThereIsNoRuntimeFolder) {
     ScratchFolder tmp;
     ScopedEnvironment xdg("XDG_RUNTIME_DIR", "");
     ScopedEnvironment tmpdir("TMPDIR", tmp.path() + "/");
-    EXPECT_EQ(m_Main::GetTempDir(), tmp / ("quendral-" + std::to_string(::geteuid()) + "/"));
+    EXPECT_EQ(m_Main::GetTempDir(), tmp / sharedFolderName());
 }
 
-TEST(GetTempDir, RefusesFoldersOthersCouldTamperWith) {
+// A relative TMPDIR would name another folder once the job script has changed folder.
+TEST(GetTempDir, PassesOverARelativeTmpdirForTmp) {
+    const std::string shared = std::filesystem::canonical("/tmp") / sharedFolderName();
+    const bool sharedWasThere = std::filesystem::exists(shared);
+    ScratchFolder work;
+    work.makeFolder("reltmp");
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(work.path());
+    ScopedEnvironment xdg("XDG_RUNTIME_DIR", std::nullopt);
+    ScopedEnvironment tmpdir("TMPDIR", "reltmp");
+
+    EXPECT_EQ(m_Main::GetTempDir(), shared);
+    EXPECT_FALSE(std::filesystem::exists(work / "reltmp/" + sharedFolderName()));
+
+    std::filesystem::current_path(cwd);
+    if (!sharedWasThere)
+        std::filesystem::remove(shared);
+}
+
+// The folder that holds quendral-<uid> decides whether another user could swap it for theirs.
+TEST(GetTempDir, UsesTmpdirOnlyWhereNoOtherUserCanReplaceTheJobFolder) {
     struct Row {
         const char* name;
-        void (*prepare)(const ScratchFolder& runtime);
-        const char* reasonPart;
+        std::filesystem::perms mode;
+        const char* refusal; // nothing when the folder is used
     };
+    using std::filesystem::perms;
     const Row rows[] = {
-        {"open to others",
-         [](const ScratchFolder& runtime) {
-             ::mkdir((runtime / "quendral").c_str(), 0777);
-             ::chmod((runtime / "quendral").c_str(), 0777);
-         },
-         "open to other users"},
-        {"symbolic link",
-         [](const ScratchFolder& runtime) {
-             runtime.makeFolder("elsewhere");
-             std::filesystem::create_directory_symlink(runtime / "elsewhere", runtime / "quendral");
-         },
-         "symbolic link"},
-        {"plain file", [](const ScratchFolder& runtime) { runtime.write("quendral", "x"); },
-         "not a folder"},
+        {"private", perms::owner_all, nullptr},
+        {"readable by all",
+         perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
+             perms::others_exec,
+         nullptr},
+        {"writable by our own group", perms::owner_all | perms::group_all, nullptr},
+        {"world-writable and sticky", perms::all | perms::sticky_bit, nullptr},
+        {"world-writable", perms::all, "is writable by other users and not sticky"},
+        {"writable by others only", perms::owner_all | perms::others_write | perms::others_exec,
+         "is writable by other users and not sticky"},
     };
     for (const auto& row : rows) {
-        ScratchFolder runtime;
-        row.prepare(runtime);
-        ScopedEnvironment xdg("XDG_RUNTIME_DIR", runtime.path());
+        ScratchFolder tmp;
+        std::filesystem::permissions(tmp.path(), row.mode);
+        ScopedEnvironment xdg("XDG_RUNTIME_DIR", std::nullopt);
+        ScopedEnvironment tmpdir("TMPDIR", tmp.path());
+        std::string why;
+        const std::string folder = m_Main::GetTempDir(&why);
+        if (row.refusal) {
+            EXPECT_EQ(folder, "") << row.name;
+            EXPECT_EQ(why, tmp.path() + " " + row.refusal) << row.name;
+            EXPECT_FALSE(std::filesystem::exists(tmp / sharedFolderName())) << row.name;
+        } else {
+            EXPECT_EQ(folder, tmp / sharedFolderName()) << row.name << ": " << why;
+        }
+    }
+}
+
+// Owners and groups other than our own can only be arranged by root.
+TEST(GetTempDir, RefusesATmpdirThatOthersOwnOrMayWriteAsAGroup) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a folder to another user";
+    const uid_t nobody = 65534;
+    struct Row {
+        const char* name;
+        uid_t owner;
+        gid_t group;
+        std::filesystem::perms mode;
+        const char* reason;
+    };
+    using std::filesystem::perms;
+    const Row rows[] = {
+        {"another user's", nobody, 0, perms::owner_all, "belongs to another user"},
+        {"writable by another group", 0, nobody, perms::owner_all | perms::group_all,
+         "is writable by other users and not sticky"},
+    };
+    for (const auto& row : rows) {
+        ScratchFolder tmp;
+        ASSERT_EQ(::chown(tmp.path().c_str(), row.owner, row.group), 0) << row.name;
+        std::filesystem::permissions(tmp.path(), row.mode);
+        ScopedEnvironment xdg("XDG_RUNTIME_DIR", std::nullopt);
+        ScopedEnvironment tmpdir("TMPDIR", tmp.path());
         std::string why;
         EXPECT_EQ(m_Main::GetTempDir(&why), "") << row.name;
-        EXPECT_NE(why.find(row.reasonPart), std::string::npos) << row.name << ": " << why;
+        EXPECT_EQ(why, tmp.path() + " " + row.reason) << row.name;
+    }
+}
+
+// The job files go where the link pointed when Go was pressed, whatever the link names later.
+TEST(GetTempDir, ResolvesALinkedTmpdir) {
+    ScratchFolder root;
+    const std::string real = root.makeFolder("real");
+    std::filesystem::create_directory_symlink(real, root / "link");
+    ScopedEnvironment xdg("XDG_RUNTIME_DIR", std::nullopt);
+    ScopedEnvironment tmpdir("TMPDIR", root / "link");
+    EXPECT_EQ(m_Main::GetTempDir(), real + "/" + sharedFolderName());
+}
+
+// The ways our folder in the runtime folder may have been spoilt; each makes it unusable.
+struct SpoiltRuntimeFolder {
+    const char* name;
+    void (*prepare)(const std::string& folder);
+    const char* reasonPart;
+};
+std::vector<SpoiltRuntimeFolder> spoiltRuntimeFolders() {
+    std::vector<SpoiltRuntimeFolder> rows = {
+        {"open to others",
+         [](const std::string& folder) {
+             std::filesystem::create_directory(folder);
+             std::filesystem::permissions(folder, std::filesystem::perms::all);
+         },
+         "is open to other users"},
+        {"symbolic link",
+         [](const std::string& folder) {
+             std::filesystem::create_directory_symlink(folder + "-elsewhere", folder);
+         },
+         "is a symbolic link"},
+        {"plain file", [](const std::string& folder) { writeFile(folder, "x"); },
+         "is not a folder"},
+    };
+    // Only root can give a folder away, as root does after su when it runs the program.
+    if (::geteuid() == 0)
+        rows.push_back({"left by another user",
+                        [](const std::string& folder) {
+                            std::filesystem::create_directory(folder);
+                            std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+                            EXPECT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+                        },
+                        "belongs to another user"});
+    return rows;
+}
+
+TEST(GetTempDir, PassesOverASpoiltRuntimeFolderForTmpdir) {
+    for (const auto& row : spoiltRuntimeFolders()) {
+        ScratchFolder runtime;
+        ScratchFolder tmp;
+        row.prepare(runtime / "quendral");
+        ScopedEnvironment xdg("XDG_RUNTIME_DIR", runtime.path());
+        ScopedEnvironment tmpdir("TMPDIR", tmp.path());
+        std::string why;
+        EXPECT_EQ(m_Main::GetTempDir(&why), tmp / sharedFolderName()) << row.name << ": " << why;
+    }
+}
+
+TEST(GetTempDir, NamesBothReasonsWhenNeitherRouteIsSafe) {
+    for (const auto& row : spoiltRuntimeFolders()) {
+        ScratchFolder runtime;
+        ScratchFolder tmp;
+        row.prepare(runtime / "quendral");
+        std::filesystem::permissions(tmp.path(), std::filesystem::perms::all);
+        ScopedEnvironment xdg("XDG_RUNTIME_DIR", runtime.path());
+        ScopedEnvironment tmpdir("TMPDIR", tmp.path());
+        std::string why;
+        EXPECT_EQ(m_Main::GetTempDir(&why), "") << row.name;
+        EXPECT_THAT(why, testing::StartsWith(runtime / "quendral ")) << row.name;
+        EXPECT_THAT(why, testing::HasSubstr(row.reasonPart)) << row.name;
+        EXPECT_THAT(why, testing::EndsWith("; " + tmp.path() +
+                                           " is writable by other users and not sticky"))
+            << row.name;
     }
 }
 
@@ -375,4 +509,138 @@ TEST(ListFiles, CleansOnlyTheFirstNameOfEachPattern) {
     const Names expected = blankFirst ? Names{"blank.wav", "plain.wav", "blank.wav", ""}
                                       : Names{"plain.wav", "  blank.wav", "blank.wav", ""};
     EXPECT_EQ(found, expected);
+}
+
+// Cleaning "\nb.wav" down to "b.wav" would name another file; such a name comes whole.
+TEST(ListFiles, NeverCleansALineBreakOffAName) {
+    for (const char* name : {"\nb.wav", "\r\nb.wav", "  \nb.wav ", "b.wav\r"}) {
+        SCOPED_TRACE(testing::PrintToString(name));
+        ScratchFolder temp;
+        temp.write(name);
+        temp.write("b.wav");
+        EXPECT_THAT(listFiles(temp.path(), name, false), ElementsAre(name, ""));
+    }
+}
+
+TEST(HoldsLineBreak, FindsAFeedOrReturnAnywhere) {
+    for (const char* text : {"\n", "a\rb", "a\nb", "a\r\n", "\nab"})
+        EXPECT_TRUE(m_Main::holdsLineBreak(text)) << testing::PrintToString(text);
+    for (const char* text : {"", "a b", "a\tb", "a\vb\fc"})
+        EXPECT_FALSE(m_Main::holdsLineBreak(text)) << testing::PrintToString(text);
+}
+
+namespace {
+
+// A folder of names that test the wildcard rules, with links and a few hundred plain tracks, so
+// the file system's order is its own and not the order of creation.
+struct TrickyFolder {
+    enum class Kind { File, Folder, LinkToFolder, LinkToFile, DanglingLink };
+    struct Entry {
+        std::string name;
+        Kind kind;
+        bool wv;
+        bool wav;
+    };
+    ScratchFolder temp;
+    std::vector<Entry> entries{
+        {"Track 1.wv", Kind::File, true, false},
+        {"TRACK 2.WV", Kind::File, true, false},
+        {"mixed.Wav", Kind::File, false, true},
+        {"a.wav.wv", Kind::File, true, false},
+        {"a.wv.wav", Kind::File, false, true},
+        {".wv", Kind::File, true, false},
+        {"  lead.wav", Kind::File, false, true},
+        {"trail.wav ", Kind::File, false, false},
+        {"star*.wav", Kind::File, false, true},
+        {"q?.wv", Kind::File, true, false},
+        {"\xe9t\xe9.WAV", Kind::File, false, true},
+        {"x.wvx", Kind::File, false, false},
+        {"x.wa", Kind::File, false, false},
+        {"wav", Kind::File, false, false},
+        {"RECYCLED.wv", Kind::File, true, false},
+        {"album.wav", Kind::Folder, false, true},
+        {"link to folder.wv", Kind::LinkToFolder, true, false},
+        {"link to file.wav", Kind::LinkToFile, false, true},
+        {"dangling.wv", Kind::DanglingLink, true, false},
+    };
+
+    TrickyFolder() {
+        for (int i = 0; i < 300; ++i) {
+            const std::string stem = "n" + std::to_string(i);
+            entries.push_back({stem + ".wav", Kind::File, false, true});
+            entries.push_back({stem + ".WV", Kind::File, true, false});
+            entries.push_back({stem + ".txt", Kind::File, false, false});
+        }
+        for (const Entry& entry : entries)
+            make(entry);
+    }
+
+    void make(const Entry& entry) const {
+        const std::filesystem::path path = temp / entry.name;
+        switch (entry.kind) {
+        case Kind::File:
+            temp.write(entry.name);
+            break;
+        case Kind::Folder:
+            temp.makeFolder(entry.name);
+            break;
+        case Kind::LinkToFolder:
+            std::filesystem::create_directory_symlink(temp.makeFolder("target"), path);
+            break;
+        case Kind::LinkToFile:
+            std::filesystem::create_symlink(temp.write("target.txt"), path);
+            break;
+        case Kind::DanglingLink:
+            std::filesystem::create_symlink(temp / "nowhere", path);
+            break;
+        }
+    }
+
+    const Entry* find(const std::string& name) const {
+        const auto found = std::find_if(entries.begin(), entries.end(),
+                                        [&name](const Entry& entry) { return entry.name == name; });
+        return found == entries.end() ? nullptr : &*found;
+    }
+
+    // What a scan without folders must give: for each pattern in turn, the matching names in the
+    // order a listing of the folder shows them, the first of each pattern cleaned.
+    Names expectedScan(const std::vector<bool Entry::*>& patterns) const {
+        Names expected;
+        for (bool Entry::*matches : patterns) {
+            bool first = true;
+            for (const auto& listed : std::filesystem::directory_iterator(temp.path())) {
+                const Entry* entry = find(listed.path().filename().string());
+                if (entry == nullptr || !(entry->*matches))
+                    continue;
+                const bool folder =
+                    entry->kind == Kind::Folder || entry->kind == Kind::LinkToFolder;
+                if (!folder)
+                    expected.push_back(first ? m_Main::CleanString(entry->name) : entry->name);
+                first = false;
+            }
+        }
+        expected.emplace_back();
+        return expected;
+    }
+};
+
+} // namespace
+
+// The folder is read once for all patterns; the names must still come pattern after pattern, in
+// the file system's order, a name as often as patterns match it.
+TEST(ListFiles, KeepsTheFileSystemsOrderForEveryPattern) {
+    const TrickyFolder tricky;
+    using Entry = TrickyFolder::Entry;
+    struct Case {
+        const char* patterns;
+        std::vector<bool Entry::*> pieces;
+    };
+    const Case cases[] = {
+        {"*.wv;*.wav", {&Entry::wv, &Entry::wav}},
+        {"*.WAV;*.wv;*.wav", {&Entry::wav, &Entry::wv, &Entry::wav}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.patterns);
+        EXPECT_EQ(listFiles(tricky.temp.path(), c.patterns, false), tricky.expectedScan(c.pieces));
+    }
 }

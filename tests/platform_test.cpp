@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <sstream>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -32,7 +35,7 @@ TEST(StartConsole, RunsTheBatchFileWhereverItIs) {
         const std::string marker = folder / "done.txt";
         const std::string script = folder.write(std::string(folderName) + "\\go.bat",
                                                 "@echo off\r\necho ran> \"" + marker + "\"\r\n");
-        ASSERT_TRUE(platform::startConsole(script)) << folderName;
+        ASSERT_TRUE(platform::startConsole(script, "Quendral - wavpack")) << folderName;
         ASSERT_TRUE(waitForFile(marker)) << folderName;
         EXPECT_EQ(readFile(marker), "ran\r\n") << folderName;
     }
@@ -41,11 +44,11 @@ TEST(StartConsole, RunsTheBatchFileWhereverItIs) {
 #else
 
 // A stand-in terminal emulator: notes its arguments, then runs the command after its execute flag
-// with no input, as a user pressing Enter at once would.
+// as a user pressing Enter at once would.
 constexpr const char* kTerminal = "#!/bin/sh\n"
                                   "printf '%s\\n' \"$@\" > \"$0.args\"\n"
                                   "shift\n"
-                                  "exec \"$@\" < /dev/null > \"$0.out\"\n";
+                                  "echo | \"$@\" > \"$0.out\"\n";
 
 TEST(StartConsole, RunsTheScriptInTheChosenTerminal) {
     ScratchFolder folder;
@@ -55,7 +58,7 @@ TEST(StartConsole, RunsTheScriptInTheChosenTerminal) {
         "it's a job/go.sh", "#!/bin/sh\necho ran > '" + folder.path() + "/it'\\''s done'\n");
     ScopedEnvironment chosen("TERMINAL", terminal);
 
-    ASSERT_TRUE(platform::startConsole(script));
+    ASSERT_TRUE(platform::startConsole(script, "Quendral \u2013 wavpack"));
 
     ASSERT_TRUE(waitForFile(marker));
     EXPECT_EQ(readFile(marker), "ran\n");
@@ -68,11 +71,128 @@ TEST(StartConsole, SaysSoWhenNoTerminalIsFound) {
     ScratchFolder empty;
     ScopedEnvironment path("PATH", empty.path());
     ScopedEnvironment chosen("TERMINAL", empty / "no such terminal");
-    const Status started = platform::startConsole(empty / "go.sh");
+    const Status started = platform::startConsole(empty / "go.sh", "Quendral \u2013 wavpack");
     ASSERT_FALSE(started);
     EXPECT_EQ(started.reason(), "no terminal program was found (set TERMINAL or install xterm)");
 }
 
+constexpr const char* kTitle = "Quendral \u2013 wvunpack";
+
+// The words a stand-in terminal was started with, one per line of its notes.
+std::vector<std::string> wordsNotedBy(const std::string& terminal) {
+    std::istringstream notes(readFile(terminal + ".args"));
+    std::vector<std::string> words;
+    for (std::string word; std::getline(notes, word);)
+        words.push_back(word);
+    return words;
+}
+
+// Each terminal is asked by its own options for the title and the command; each stands alone on
+// the search path, so it is also found where the search tries it.
+TEST(StartConsole, TitlesTheWindowWithEachTerminalsOwnOption) {
+    struct Row {
+        const char* terminal;
+        std::vector<std::string> optionWords; // before the shell that runs the script
+    };
+    const Row rows[] = {
+        {"x-terminal-emulator", {"-T", kTitle, "-e"}},
+        {"gnome-terminal", {std::string("--title=") + kTitle, "--"}},
+        {"konsole", {"-p", std::string("tabtitle=") + kTitle, "-e"}},
+        {"xfce4-terminal", {std::string("--title=") + kTitle, "-x"}},
+        {"mate-terminal", {std::string("--title=") + kTitle, "-x"}},
+        {"lxterminal", {std::string("--title=") + kTitle, "-e"}},
+        {"tilix", {std::string("--title=") + kTitle, "-e"}},
+        {"terminator", {std::string("--title=") + kTitle, "-x"}},
+        {"qterminal", {"-e"}},
+        {"alacritty", {"--title", kTitle, "-e"}},
+        {"kitty", {"--title", kTitle, "--"}},
+        {"foot", {std::string("--title=") + kTitle, "--"}},
+        {"xterm", {"-T", kTitle, "-e"}},
+        {"urxvt", {"-T", kTitle, "-e"}},
+    };
+    ScopedEnvironment noChoice("TERMINAL", std::nullopt);
+    for (const auto& row : rows) {
+        ScratchFolder bin;
+        const std::string terminal =
+            bin.writeProgram(row.terminal, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n");
+        ScopedEnvironment path("PATH", bin.path());
+        const std::string script = bin / "job folder/go.sh";
+
+        ASSERT_TRUE(platform::startConsole(script, kTitle)) << row.terminal;
+
+        std::vector<std::string> expected = row.optionWords;
+        expected.insert(expected.end(), {"sh", "-c"});
+        const std::vector<std::string> words = wordsNotedBy(terminal);
+        ASSERT_EQ(words.size(), expected.size() + 3) << row.terminal;
+        EXPECT_EQ(std::vector<std::string>(words.begin(), words.begin() + expected.size()),
+                  expected)
+            << row.terminal;
+        EXPECT_EQ(words.back(), script) << row.terminal;
+    }
+}
+
+TEST(StartConsole, AsksATerminalItDoesNotKnowForNoTitle) {
+    ScratchFolder bin;
+    const std::string terminal =
+        bin.writeProgram("my-term", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n");
+    ScopedEnvironment chosen("TERMINAL", terminal);
+    ASSERT_TRUE(platform::startConsole(bin / "go.sh", kTitle));
+    EXPECT_EQ(wordsNotedBy(terminal).front(), "-e");
+}
+
+// A terminal that can't be run, or that gives up at once (one without a display or a session
+// bus, say), is reported with its reason instead of leaving the user with nothing.
+TEST(StartConsole, ReportsATerminalThatCannotRunOrEndsAtOnceWithAnError) {
+    struct Row {
+        const char* name;
+        const char* text;
+        bool executable;
+        bool refusedBySystem; // the system would not run it at all
+        const char* reasonTail;
+    };
+    const Row rows[] = {
+        {"not executable", "#!/bin/sh\n", false, true, ": Permission denied"},
+        {"interpreter missing", "#!/no/such/shell\n", true, true, ": No such file or directory"},
+        {"not a program", "plain text\n", true, true, ": Exec format error"},
+        {"error with a message", "#!/bin/sh\necho 'no display.' >&2\necho more >&2\nexit 1\n", true,
+         false, " ended at once with exit status 1: no display.\nmore"},
+        {"error without a message", "#!/bin/sh\nexit 3\n", true, false,
+         " ended at once with exit status 3"},
+        {"killed", "#!/bin/sh\nkill -9 $$\n", true, false, " ended at once with signal 9"},
+    };
+    for (const auto& row : rows) {
+        ScratchFolder bin;
+        const std::string terminal =
+            row.executable ? bin.writeProgram("term", row.text) : bin.write("term", row.text);
+        ScopedEnvironment chosen("TERMINAL", terminal);
+
+        const Status started = platform::startConsole(bin / "go.sh", kTitle);
+
+        ASSERT_FALSE(started) << row.name;
+        EXPECT_EQ(started.reason(),
+                  (row.refusedBySystem ? "cannot start " : "") + terminal + row.reasonTail)
+            << row.name;
+    }
+}
+
+// The window must not hang on the terminal: it is watched only for a moment, and one that is still
+// running then, or ends with an error only later, counts as started.
+TEST(StartConsole, DoesNotWaitForATerminalThatRunsOn) {
+    for (const char* ending : {"exit 0", "exit 1"}) {
+        ScratchFolder bin;
+        const std::string terminal = bin.writeProgram(
+            "term", std::string("#!/bin/sh\necho $$ > \"$0.pid\"\nsleep 3\ntouch \"$0.done\"\n") +
+                        ending + "\n");
+        ScopedEnvironment chosen("TERMINAL", terminal);
+
+        EXPECT_TRUE(platform::startConsole(bin / "go.sh", kTitle)) << ending;
+
+        EXPECT_FALSE(std::filesystem::exists(terminal + ".done")) << ending;
+        ASSERT_TRUE(waitForFile(terminal + ".pid")) << ending;
+        const pid_t running = std::stoi(readFile(terminal + ".pid"));
+        EXPECT_EQ(::kill(running, SIGTERM), 0) << ending << ": it was still running";
+    }
+}
 #endif
 
 TEST(FindTool, LooksInTheGivenFolderFirstThenOnThePath) {
@@ -93,6 +213,70 @@ TEST(FindTool, LooksInTheGivenFolderFirstThenOnThePath) {
         EXPECT_EQ(platform::findTool(tool("plain"), folder / "first"), folder / tool("path/plain"));
     else
         EXPECT_EQ(platform::findTool(tool("plain"), folder / "first"), std::nullopt);
+}
+
+// Whether the process has ended and is no longer running: gone, or a zombie that only waits to be
+// reaped by whoever adopted it.
+bool processEnded(const std::string& pid) {
+    const std::string stat = readFile("/proc/" + pid + "/stat");
+    if (stat.rfind("<no file", 0) == 0)
+        return true;
+    const auto state = stat.find(") ");
+    return state != std::string::npos && stat[state + 2] == 'Z';
+}
+
+std::string firstLineOf(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
+
+TEST(RunForOutput, GivesTheStandardOutputOnlyAndNoInput) {
+    ScratchFolder folder;
+    const std::string program = folder.writeProgram(
+        "it's a tool", "#!/bin/sh\nprintf 'out %s\\n' \"$@\"; echo err >&2; cat; exit 3\n");
+    const auto output =
+        platform::runForOutput({program, "--version", "two words"}, std::chrono::seconds(10));
+    ASSERT_TRUE(output) << output.reason();
+    EXPECT_EQ(output.value(), "out --version\nout two words\n");
+}
+
+TEST(RunForOutput, NamesTheProgramThatCannotBeRun) {
+    ScratchFolder folder;
+    const std::string plain = folder.write("plain", "#!/bin/sh\necho hi\n");
+    for (const std::string& program : {folder / "missing", plain}) {
+        const auto output = platform::runForOutput({program}, std::chrono::seconds(10));
+        ASSERT_FALSE(output) << program;
+        EXPECT_EQ(output.reason().rfind("cannot run " + program + ": ", 0), 0u) << output.reason();
+    }
+}
+
+TEST(RunForOutput, StopsAProgramThatDoesNotEndInTimeWithAllItStarted) {
+    struct Row {
+        const char* name;
+        const char* script; // writes the ids of the processes that must be stopped to "$0.pids"
+    };
+    const Row rows[] = {
+        {"keeps its output open", "echo $$ > \"$0.pids\"; echo partial; exec sleep 30"},
+        {"closes its output and goes on", "echo $$ > \"$0.pids\"; exec >&-; exec sleep 30"},
+        {"leaves a child holding the output",
+         "sleep 30 & echo $! > \"$0.pids\"; echo $$ >> \"$0.pids\"; wait"},
+    };
+    ScratchFolder folder;
+    for (const auto& row : rows) {
+        const std::string program =
+            folder.writeProgram(row.name, std::string("#!/bin/sh\n") + row.script + "\n");
+        const auto output = platform::runForOutput({program}, std::chrono::milliseconds(300));
+        ASSERT_FALSE(output) << row.name;
+        EXPECT_EQ(output.reason(), program + " gave no answer in time") << row.name;
+        std::istringstream pids(readFile(program + ".pids"));
+        int stopped = 0;
+        for (std::string pid; pids >> pid; ++stopped) {
+            for (int i = 0; i < 100 && !processEnded(pid); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            EXPECT_TRUE(processEnded(pid))
+                << row.name << ": " << firstLineOf(readFile("/proc/" + pid + "/stat"));
+        }
+        EXPECT_GT(stopped, 0) << row.name;
+    }
 }
 
 } // namespace

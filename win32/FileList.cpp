@@ -3,6 +3,7 @@
 
 #include "FileListEntries.h"
 #include "OpenFileDialog.h"
+#include "ProgramMessage.h"
 #include "WindowDescription.h"
 
 #include <commctrl.h>
@@ -96,14 +97,22 @@ void FileList::append(const std::vector<ListEntry>& added) {
 }
 
 void FileList::addFiles(HWND owner) {
-    append(FileListEntries::fromDialogChoice(
-        f_commdlg::ShowOpenDialog(owner, FileListEntries::kAddFilesFilter, false)));
+    const FileListEntries::Additions additions = FileListEntries::fromDialogChoice(
+        f_commdlg::ShowOpenDialog(owner, FileListEntries::kAddFilesFilter, false));
+    append(additions.entries);
     // An empty list has no current entry to deselect and no column worth sizing.
     const int current = nextRow(m_list, -1, LVNI_FOCUSED);
-    if (current < 0)
-        return;
-    setRowState(m_list, current, 0, LVIS_SELECTED);
-    m_ListView::AutoSizeLastColumn(m_list);
+    if (current >= 0) {
+        setRowState(m_list, current, 0, LVIS_SELECTED);
+        m_ListView::AutoSizeLastColumn(m_list);
+    }
+    tellLeftOut(owner, additions.leftOut);
+}
+
+// One message for all the files a drop or a dialog left out.
+void FileList::tellLeftOut(HWND owner, std::size_t count) {
+    if (count > 0)
+        ProgramMessage::show(owner, leftOutForLineBreaks(count));
 }
 
 // From the last row up, so the rows still to look at keep their numbers; the list view moves its
@@ -133,9 +142,12 @@ void FileList::clearEntries() {
 
 // The drop is read, and nothing is told back to its source.
 void FileList::drop(HDROP dropped) {
-    append(FileListEntries::fromDroppedPaths(droppedPaths(dropped)));
+    const FileListEntries::Additions additions =
+        FileListEntries::fromDroppedPaths(droppedPaths(dropped));
+    append(additions.entries);
     ::DragFinish(dropped);
     m_ListView::AutoSizeLastColumn(m_list);
+    tellLeftOut(::GetAncestor(m_list, GA_ROOT), additions.leftOut);
 }
 
 LRESULT CALLBACK FileList::listProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam,

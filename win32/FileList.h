@@ -41,6 +41,7 @@ private:
     static LRESULT CALLBACK listProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
                                           UINT_PTR id, DWORD_PTR self);
     void append(const std::vector<ListEntry>& added);
+    static void tellLeftOut(HWND owner, std::size_t count);
     void drop(HDROP dropped);
     void markCurrent();
 

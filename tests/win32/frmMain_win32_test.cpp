@@ -5,6 +5,7 @@
 #include "OpenFileDialog.h"
 #include "ProgramMessage.h"
 #include "Win32Testing.h"
+#include "WineDifferences.h"
 #include "WindowDescription.h"
 #include "frmMain.h"
 
@@ -515,7 +516,8 @@ TEST_F(MainWindow, ClosingWritesTheSameSettingsFileAsTheLinuxWindow) {
     ::SendMessageA(window->control("lvMp3"), LVM_SETCOLUMNWIDTH, 0, 321);
     ::SendMessageA(window->handle(), WM_CLOSE, 0, 0);
     EXPECT_EQ(window->handle(), nullptr) << "closing is never refused";
-    EXPECT_EQ(readFile(settingsFile()), readFile(QUENDRAL_TEST_DATA "/frmMain_saved.ini"));
+    EXPECT_EQ(readFile(settingsFile()),
+              asTheProfileWriterLeavesIt(readFile(QUENDRAL_TEST_DATA "/frmMain_saved.ini")));
 }
 
 TEST_F(MainWindow, SavedSettingsComeBackAtTheNextStart) {
