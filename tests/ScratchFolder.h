@@ -1,8 +1,6 @@
 // A fresh folder of real files for one test, removed again when the test ends.
 #pragma once
 
-#include "platform.h"
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -109,17 +107,6 @@ inline std::string readFile(const std::string& path) {
         return "<no file " + path + ">";
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-// Keeps the program's settings file in the given folder for one scope.
-class ScopedSettingsFolder {
-public:
-    explicit ScopedSettingsFolder(const std::string& folder) {
-        platform::setSettingsFolderForTests(folder);
-    }
-    ~ScopedSettingsFolder() { platform::setSettingsFolderForTests(""); }
-    ScopedSettingsFolder(const ScopedSettingsFolder&) = delete;
-    ScopedSettingsFolder& operator=(const ScopedSettingsFolder&) = delete;
-};
 
 // Sets (or, given no value, removes) an environment variable for one scope and puts the old
 // value back afterwards.

@@ -4,6 +4,7 @@
 #include "FakeControls.h"
 #include "FakeMainWindow.h"
 #include "Golden.h"
+#include "ScopedSettingsFolder.h"
 #include "ScratchFolder.h"
 #include "WineDifferences.h"
 #include "platform.h"

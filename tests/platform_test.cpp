@@ -14,9 +14,11 @@
 
 namespace {
 
-// Waits until the file is there with something in it.
+// Waits until the file is there with something in it. A busy machine can take many seconds to
+// open a new console or terminal.
 bool waitForFile(const std::string& path) {
-    for (int i = 0; i < 200; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (std::chrono::steady_clock::now() < deadline) {
         std::error_code error;
         if (std::filesystem::file_size(pathOf(path), error) > 0 && !error)
             return true;
