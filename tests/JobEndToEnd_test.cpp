@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <map>
-#include <regex>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -187,7 +189,15 @@ TEST_F(JobEndToEnd, VerifyOnlyWritesNoAudio) {
 constexpr const char* kOutputMark = "<output folder>";
 
 // How the tools refuse a switch they do not know.
-const std::regex kRefusedOption("(illegal|unknown|invalid) option", std::regex::icase);
+// Whether the tool's output says it refused an option, in any letter case.
+bool refusesAnOption(std::string log) {
+    std::transform(log.begin(), log.end(), log.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* refusal : {"illegal option", "unknown option", "invalid option"})
+        if (log.find(refusal) != std::string::npos)
+            return true;
+    return false;
+}
 
 std::vector<ActiveTab> everyLosslessState() {
     std::vector<ActiveTab> states;
@@ -366,7 +376,7 @@ protected:
             runJob(std::vector<ListEntry>{{result.source, inputName}}, tab, environment).started);
         EXPECT_EQ(messages, std::vector<std::string>{});
         const std::string log = readFile(result.log);
-        EXPECT_FALSE(std::regex_search(log, kRefusedOption)) << log;
+        EXPECT_FALSE(refusesAnOption(log)) << log;
         return result;
     }
 
@@ -461,14 +471,27 @@ TEST_F(EveryWindowSetting, UnpacksOrVerifiesOnEveryUnpackJob) {
 
 // The tool's own help lists every option it takes. A group of short switches is read letter by
 // letter ("-ff" is "-f" twice), and a letter that takes a number is listed with it ("-bn").
-bool listedInHelp(const std::string& help, const std::string& option) {
-    if (option.rfind("--", 0) == 0) {
-        const std::string name = option.substr(0, option.find('='));
-        return std::regex_search(help, std::regex("\n\\s+" + name + "[\\s=]"));
+// Whether an indented line of the help begins with the text, followed by the line's end or by one
+// of the characters in `then`.
+bool helpLineBeginsWith(const std::string& help, const std::string& text, std::string_view then) {
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t indent = line.find_first_not_of(" \t");
+        if (indent == 0 || indent == std::string::npos || line.compare(indent, text.size(), text))
+            continue;
+        const std::size_t after = indent + text.size();
+        if (after == line.size() || then.find(line[after]) != std::string_view::npos)
+            return true;
     }
+    return false;
+}
+
+bool listedInHelp(const std::string& help, const std::string& option) {
+    if (option.rfind("--", 0) == 0)
+        return helpLineBeginsWith(help, option.substr(0, option.find('=')), " \t=");
     const std::size_t letters = option.find_first_of("0123456789");
     for (const char letter : option.substr(1, letters == std::string::npos ? letters : letters - 1))
-        if (!std::regex_search(help, std::regex("\n\\s+-" + std::string(1, letter) + "[\\sn\\[]")))
+        if (!helpLineBeginsWith(help, std::string("-") + letter, " \tn["))
             return false;
     return true;
 }

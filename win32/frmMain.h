@@ -77,7 +77,8 @@ public:
     void endProgramWhenClosed() { m_endsProgram = true; }
 
     // Who starts the job script instead of the console window; an empty function restores it.
-    using ScriptStarter = std::function<Status(const std::string& scriptPath)>;
+    using ScriptStarter =
+        std::function<Status(const std::string& scriptPath, const std::string& title)>;
     static void setScriptStarter(ScriptStarter starter);
 
 private:

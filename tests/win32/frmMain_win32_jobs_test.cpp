@@ -21,7 +21,9 @@ protected:
             std::filesystem::copy_file(wavpackTool(tool), besideProgram(tool),
                                        std::filesystem::copy_options::overwrite_existing);
         frmMain::setScriptStarter(
-            [this](const std::string& script) { return runScript(script, m_log); });
+            [this](const std::string& script, const std::string&) {
+                return runScript(script, m_log);
+            });
         m_window = std::make_unique<frmMain>();
         m_window->show();
         processMessages();
