@@ -59,11 +59,14 @@ public:
         }
         const QRect caption = captionRect(*box);
         const QRect frame = frameRect(*box);
-        painter->save();
-        // The border breaks where the caption stands.
-        painter->setClipRegion(QRegion(box->rect) - caption);
-        qDrawShadeRect(painter, frame.adjusted(0, 0, -1, -1), box->palette, true);
-        painter->restore();
+        // The border breaks where the caption stands. It is drawn once for each rectangle of what
+        // the caption leaves: the painter draws far slower through a clip of any other shape.
+        for (const QRect& part : QRegion(box->rect) - caption) {
+            painter->save();
+            painter->setClipRect(part);
+            qDrawShadeRect(painter, frame.adjusted(0, 0, -1, -1), box->palette, true);
+            painter->restore();
+        }
         proxy()->drawItemText(painter, caption, Qt::AlignCenter | Qt::TextShowMnemonic,
                               box->palette, box->state.testFlag(State_Enabled), box->text,
                               QPalette::WindowText);
