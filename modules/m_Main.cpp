@@ -92,8 +92,10 @@ std::string CleanString(std::string_view text) {
     return std::string(trimBlanks(text));
 }
 
+// One pass for each character, not a test of both at every position: each entry of a dropped
+// folder of many files is checked.
 bool holdsLineBreak(std::string_view text) {
-    return text.find_first_of("\r\n") != std::string_view::npos;
+    return text.find('\n') != std::string_view::npos || text.find('\r') != std::string_view::npos;
 }
 
 std::string AddBackslash(std::string_view path) {
