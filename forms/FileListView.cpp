@@ -64,6 +64,7 @@ void addDroppedPath(const std::string& path, Additions& additions) {
     std::vector<std::string> names;
     m_Main::ListFiles(path, std::string(kTrackPatterns), names, false);
     const std::string tag = path + platform::kSeparator;
+    additions.entries.reserve(additions.entries.size() + names.size());
     for (std::string& name : names) {
         if (!m_Main::CleanString(name).empty())
             additions.add({tag, std::move(name)});

@@ -157,7 +157,7 @@ void ListFiles(std::string folder, const std::string& patterns, std::vector<std:
             // Only the first match of a search is cleaned; later names keep blanks at their ends.
             // Cleaning a line break off a name would name another file.
             std::string name = firstMatch && !holdsLineBreak(entry.name) ? CleanString(entry.name)
-                                                                       : std::move(entry.name);
+                                                                         : std::move(entry.name);
             firstMatch = false;
             if (name == "." || name == "..")
                 continue;
