@@ -82,8 +82,8 @@ std::string largeSettingsText() {
         const std::string form = "frmOther" + std::to_string(i / 40);
         if (i % 40 == 0)
             formData += form + ".Left=" + std::to_string(i) + "\r\n";
-        controlData += form + ".txtOption" + std::to_string(i % 40) + ".Value=" +
-                       std::to_string(i * 7) + "\r\n";
+        controlData += form + ".txtOption" + std::to_string(i % 40) +
+                       ".Value=" + std::to_string(i * 7) + "\r\n";
     }
     return formData + controlData;
 }

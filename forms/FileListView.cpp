@@ -1,12 +1,11 @@
 // The file list `lvMp3`: the input files of the next job, with the handlers that fill and empty it.
 #include "FileListView.h"
 
+#include "FileListEntries.h"
 #include "FileListModel.h"
 #include "MessageBox.h"
 #include "f_commdlg_qt.h"
 #include "m_ListView.h"
-#include "m_Main.h"
-#include "platform.h"
 
 #include <QDropEvent>
 #include <QHeaderView>
@@ -19,29 +18,9 @@
 
 namespace {
 
-constexpr std::string_view kTrackPatterns = "*.wv;*.wav";
-
-constexpr std::string_view kAddFilesFilter = "WavPack and Wave files (*.wv,*.wav)|*.wv;*.wav|"
-                                             "Wave files (*.wav)|*.wav|"
-                                             "WavPack files (*.wv)|*.wv|"
-                                             "All files (*.*)|*.*";
-
 bool carriesFiles(const QDropEvent& event) {
     return event.mimeData()->hasUrls();
 }
-
-// The entries one drop or one dialog adds, and how many files it had to leave out.
-struct Additions {
-    std::vector<ListEntry> entries;
-    std::size_t leftOut = 0;
-
-    void add(ListEntry entry) {
-        if (fitsTheListFile(entry))
-            entries.push_back(std::move(entry));
-        else
-            ++leftOut;
-    }
-};
 
 // The path of a dropped local file with the exact bytes its URL encodes: a name that is not UTF-8
 // would not come through a QString. A host is kept in front, as Qt's own reading keeps it.
@@ -50,25 +29,6 @@ std::string localPath(const QUrl& url) {
     if (!url.host().isEmpty())
         path.prepend("//" + url.host(QUrl::FullyEncoded).toLatin1());
     return path.toStdString();
-}
-
-// A folder gives its tracks, anything else is taken as a file; a path that vanished gives nothing.
-void addDroppedPath(const std::string& path, Additions& additions) {
-    const std::optional<bool> folder = platform::isDirectory(path);
-    if (!folder)
-        return;
-    if (!*folder) {
-        additions.add({m_Main::GetFolderPart(path), m_Main::SplitPath(path, 1)});
-        return;
-    }
-    std::vector<std::string> names;
-    m_Main::ListFiles(path, std::string(kTrackPatterns), names, false);
-    const std::string tag = path + platform::kSeparator;
-    additions.entries.reserve(additions.entries.size() + names.size());
-    for (std::string& name : names) {
-        if (!m_Main::CleanString(name).empty())
-            additions.add({tag, std::move(name)});
-    }
 }
 
 // Where the current entry is once the marked rows are gone: its own new row when it stays,
@@ -112,12 +72,8 @@ const std::vector<ListEntry>& FileListView::entries() const {
 }
 
 void FileListView::addFiles() {
-    const f_commdlg::FileDialogResult chosen =
-        f_commdlg::ShowOpenDialog(window(), kAddFilesFilter, false);
-    const std::string tag = m_Main::AddBackslash(chosen.FolderPath);
-    Additions additions;
-    for (const std::string& name : chosen.FileNames)
-        additions.add({tag, name});
+    FileListEntries::Additions additions = FileListEntries::fromDialogChoice(
+        f_commdlg::ShowOpenDialog(window(), FileListEntries::kAddFilesFilter, false));
     m_model->append(std::move(additions.entries));
     // An empty list has no current item to deselect and no column worth sizing.
     if (m_model->rowCount() != 0) {
@@ -159,11 +115,12 @@ void FileListView::dragMoveEvent(QDragMoveEvent* event) {
 
 // The drop is read but not accepted, so the source is told nothing was moved or copied.
 void FileListView::dropEvent(QDropEvent* event) {
-    Additions additions;
+    std::vector<std::string> paths;
     for (const QUrl& url : event->mimeData()->urls()) {
         if (url.isLocalFile())
-            addDroppedPath(localPath(url), additions);
+            paths.push_back(localPath(url));
     }
+    FileListEntries::Additions additions = FileListEntries::fromDroppedPaths(paths);
     m_model->append(std::move(additions.entries));
     m_ListView::AutoSizeLastColumn(*this);
     // The drag source waits until the drop returns, so the message comes after it.

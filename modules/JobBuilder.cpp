@@ -16,6 +16,8 @@ using platform::ScriptKind;
 using WavPackVersion::ToolVersion;
 
 template <class... Visitors> struct Overloaded : Visitors... { using Visitors::operator()...; };
+// Clang before 17 does not deduce an aggregate's arguments by itself.
+template <class... Visitors> Overloaded(Visitors...) -> Overloaded<Visitors...>;
 
 constexpr const char* kListFile = "filelist.tmp";
 constexpr const char* kOutdirFile = "outdir.tmp";
@@ -183,9 +185,11 @@ std::string listText(std::span<const ListEntry> entries) {
     return text;
 }
 
-// The command interpreter splits an unquoted argument at blanks, so only then is it quoted.
+// The command interpreter splits an unquoted argument at blanks and acts on its command
+// characters (a folder such as "R&D" would end the command), so only then is it quoted.
 std::string batchArgument(const std::string& argument) {
-    return argument.find(' ') == std::string::npos ? argument : '"' + argument + '"';
+    return argument.find_first_of(" &|<>^()") == std::string::npos ? argument
+                                                                   : '"' + argument + '"';
 }
 
 std::string jobLine(const JobContext& context, const std::string& switches, bool withOutdir) {

@@ -105,11 +105,21 @@ std::string AddBackslash(std::string_view path) {
     return result;
 }
 
-std::string GetFolderPart(std::string_view path) {
+namespace {
+
+// How many characters of the path come up to and including its last separator.
+std::size_t lengthToLastSeparator(std::string_view path) {
     const auto cut = std::find_if(path.rbegin(), path.rend(), platform::isSeparator);
-    if (cut == path.rend())
+    return static_cast<std::size_t>(path.rend() - cut);
+}
+
+} // namespace
+
+std::string GetFolderPart(std::string_view path) {
+    const std::size_t length = lengthToLastSeparator(path);
+    if (length == 0)
         return "";
-    std::string folder(path.substr(0, static_cast<std::size_t>(path.rend() - cut)));
+    std::string folder(path.substr(0, length));
     char closing = platform::kSeparator;
     if (folder == kWebPrefix) {
         folder = std::string(path);
@@ -123,8 +133,10 @@ std::string GetFolderPart(std::string_view path) {
 }
 
 std::string SplitPath(std::string_view path, int part) {
-    const std::size_t folderLength = GetFolderPart(path).size();
-    const std::string_view name = folderLength < path.size() ? path.substr(folderLength) : "";
+    // The name follows the last separator, even where the folder part gained a closing one the
+    // path does not hold ("/" in a Windows path); a web address taken whole has no name.
+    const bool wholePathIsFolder = GetFolderPart(path).size() > path.size();
+    const std::string_view name = wholePathIsFolder ? "" : path.substr(lengthToLastSeparator(path));
     if (part == 1)
         return std::string(name);
     const auto dot = name.rfind('.');

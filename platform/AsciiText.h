@@ -20,7 +20,7 @@ inline bool equalIgnoringCase(std::string_view a, std::string_view b) {
 constexpr std::string_view kWhitespace = " \t\r\v\f";
 
 constexpr bool isWhitespace(char c) {
-    return kWhitespace.find(c) != std::string_view::npos;
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
 // The text without the whitespace around it.

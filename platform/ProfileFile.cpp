@@ -81,12 +81,43 @@ std::string lowerCase(std::string_view name) {
     return lower;
 }
 
-// How many bytes of a name a pass over the text looks for.
-constexpr std::size_t kPrefixLength = 8;
+// How many bytes of a name a pass over the text looks for: as many as one word holds.
+constexpr std::size_t kPrefixLength = sizeof(std::uint64_t);
 
 std::string prefixOf(std::string_view name) {
     return lowerCase(name.substr(0, kPrefixLength));
 }
+
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+// The word's first byte in memory must be its lowest, for the word searches below.
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
+std::uint64_t wordAt(std::string_view text, std::size_t at) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    return word;
+}
+
+// The eight bytes with ASCII capitals made small.
+std::uint64_t lowerWord(std::uint64_t word) {
+    const std::uint64_t sevenBits = word & ~kHighBits;
+    const std::uint64_t fromA = sevenBits + (0x80 - 'A') * kOnes;
+    const std::uint64_t beyondZ = sevenBits + (0x80 - 'Z' - 1) * kOnes;
+    const std::uint64_t capitals = fromA & ~beyondZ & ~word & kHighBits;
+    return word | (capitals >> 2);
+}
+
+// A prefix of a name, set to be compared with eight bytes of the text at once.
+struct WordPrefix {
+    std::uint64_t word = 0;
+    std::uint64_t mask = 0;
+
+    explicit WordPrefix(std::string_view lowerPrefix) {
+        std::memcpy(&word, lowerPrefix.data(), lowerPrefix.size());
+        std::memset(&mask, 0xff, lowerPrefix.size());
+    }
+};
 
 bool startsWithIgnoringCase(std::string_view text, std::string_view lowerPrefix) {
     if (text.size() < lowerPrefix.size())
@@ -101,16 +132,10 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view lowerPrefix)
 // looked at in one step: the lines of a settings file are short, and a library search costs more
 // to start than to run over them.
 std::size_t lineEnd(std::string_view text, std::size_t start) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-    // The first byte in memory must be the lowest one of the word.
-    constexpr bool kLittleEndian = std::endian::native == std::endian::little;
     std::size_t at = start;
     for (; kLittleEndian && at + sizeof(std::uint64_t) <= text.size();
          at += sizeof(std::uint64_t)) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + at, sizeof word);
-        const std::uint64_t feeds = word ^ (kOnes * '\n');
+        const std::uint64_t feeds = wordAt(text, at) ^ (kOnes * '\n');
         // The lowest flagged byte is the first line feed; those above it may be false alarms.
         const std::uint64_t flags = (feeds - kOnes) & ~feeds & kHighBits;
         if (flags == 0)
@@ -119,6 +144,15 @@ std::size_t lineEnd(std::string_view text, std::size_t start) {
     }
     const auto newline = text.find('\n', at);
     return newline == std::string_view::npos ? text.size() : newline + 1;
+}
+
+// Whether the text at `at` begins with the prefix. The prefix holds no line feed, so a line
+// shorter than it never matches with bytes of the next line.
+bool beginsWith(std::string_view text, std::size_t at, std::string_view lowerPrefix,
+                const WordPrefix& word) {
+    if (kLittleEndian && at + sizeof(std::uint64_t) <= text.size())
+        return (lowerWord(wordAt(text, at)) & word.mask) == word.word;
+    return startsWithIgnoringCase(text.substr(at), lowerPrefix);
 }
 
 } // namespace
@@ -136,6 +170,7 @@ void Document::scanFor(std::string_view prefix) const {
     const bool findSections = !m_sectionsKnown;
     m_sectionsKnown = true;
     const std::string_view text = m_text;
+    const WordPrefix wordPrefix(prefix);
     std::optional<std::uint32_t> section;
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t end = lineEnd(text, start);
@@ -148,7 +183,7 @@ void Document::scanFor(std::string_view prefix) const {
             continue;
         const ReadLine where{lineStart, end};
         const bool maybeEntry = text[body] != ';' && text[body] != '[';
-        if (!maybeEntry || startsWithIgnoringCase(text.substr(body, end - body), prefix)) {
+        if (!maybeEntry || beginsWith(text, body, prefix, wordPrefix)) {
             const Line line = parseLine(text, lineStart);
             if (line.kind == LineKind::Section) {
                 section = findSection(line.name);
@@ -247,8 +282,8 @@ bool Document::replaceEntry(Entry& entry, std::string_view value) {
 }
 
 void Document::insertEntry(std::uint32_t section, std::string line) {
-    const auto piece = m_pieces.insert(placeAfter(m_sectionTails[section]),
-                                       Piece{0, 0, std::move(line)});
+    const auto piece =
+        m_pieces.insert(placeAfter(m_sectionTails[section]), Piece{0, 0, std::move(line)});
     addEntry(section, parseLine(*piece->own, 0).name, piece);
     m_sectionTails[section] = piece;
     m_changed = true;
@@ -400,7 +435,8 @@ std::optional<std::string> readPlainFile(const std::string& file) {
 }
 
 bool isStillThere(int fd, const std::string& path) {
-    struct stat open {}, named {};
+    struct stat open {};
+    struct stat named {};
     return ::fstat(fd, &open) == 0 && ::stat(path.c_str(), &named) == 0 &&
            open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }

@@ -101,6 +101,10 @@ namespace platform {
 // ($XDG_CONFIG_HOME, else ~/.config), in a folder named after the title; on Windows beside the
 // program. The folder is made when the file is first written.
 std::string settingsFile(const std::string& title);
+// Keeps the settings apart for tests: while a folder is given here, every settings file is
+// "<folder>/<title>.ini" on Linux and "<folder>\<title>.ini" on Windows. The empty text gives
+// the files their usual place again.
+void setSettingsFolderForTests(const std::string& folder);
 
 // One load or one save of an initialization file. A load reads the file once. A save reads it
 // once and writes all its changes at the commit in one step that replaces the file, and keeps

@@ -373,7 +373,13 @@ bool deleteFile(const std::string& path) {
     return ::unlink(path.c_str()) == 0;
 }
 
+namespace {
+std::string settingsFolderForTests;
+} // namespace
+
 std::string settingsFile(const std::string& title) {
+    if (!settingsFolderForTests.empty())
+        return settingsFolderForTests + "/" + title + ".ini";
     // An installed program's folder is not writable by its users; their configuration folder is.
     std::string base = environment("XDG_CONFIG_HOME");
     if (base.empty() || base.front() != '/') {
@@ -384,6 +390,10 @@ std::string settingsFile(const std::string& title) {
         base = home + "/.config";
     }
     return base + "/" + title + "/" + title + ".ini";
+}
+
+void setSettingsFolderForTests(const std::string& folder) {
+    settingsFolderForTests = folder;
 }
 
 int queryOsVersion(OsVersionInfo&) {

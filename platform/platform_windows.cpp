@@ -53,11 +53,6 @@ bool isPlainFile(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// The command interpreter splits an unquoted command line at blanks.
-std::string quotedWhenBlank(const std::string& text) {
-    return text.find(' ') == std::string::npos ? text : '"' + text + '"';
-}
-
 } // namespace
 
 std::string programFolder() {
@@ -176,7 +171,8 @@ std::optional<std::string> findTool(const std::string& toolFile, const std::stri
     char buffer[MAX_PATH] = {};
     const DWORD length =
         ::SearchPathA(nullptr, toolFile.c_str(), nullptr, MAX_PATH, buffer, nullptr);
-    if (length == 0 || length >= MAX_PATH)
+    // The search takes a folder of that name as well; a folder is no tool.
+    if (length == 0 || length >= MAX_PATH || !isPlainFile(std::string(buffer, length)))
         return std::nullopt;
     return std::string(buffer, length);
 }
@@ -277,9 +273,12 @@ Result<std::string> runForOutput(const std::vector<std::string>& argv,
 }
 
 // The command interpreter runs the batch file in a console window of its own, shown normally
-// with the focus; the window keeps the interpreter's own title.
+// with the focus. It takes the first and last quote off the command after /c, and keeps quotes
+// around a path only when it holds none of its command characters; quoted twice, a path such as
+// "C:\Users\R&D\AppData\Local\Temp\go.bat" reaches it whole. The window keeps the
+// interpreter's own title.
 Status startConsole(const std::string& scriptPath, const std::string& /*title*/) {
-    std::string commandLine = "cmd.exe /c " + quotedWhenBlank(scriptPath);
+    std::string commandLine = "cmd.exe /c \"\"" + scriptPath + "\"\"";
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
@@ -293,9 +292,19 @@ Status startConsole(const std::string& scriptPath, const std::string& /*title*/)
     return succeeded();
 }
 
+namespace {
+std::string settingsFolderForTests;
+} // namespace
+
 // The settings file stands next to the program.
 std::string settingsFile(const std::string& title) {
-    return programFolder() + "\\" + title + ".ini";
+    const std::string folder =
+        settingsFolderForTests.empty() ? programFolder() : settingsFolderForTests;
+    return folder + "\\" + title + ".ini";
+}
+
+void setSettingsFolderForTests(const std::string& folder) {
+    settingsFolderForTests = folder;
 }
 
 // The Windows profile routines take each key by itself and keep the file consistent on their own:

@@ -5,6 +5,23 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libgm
                 libbenchmark-dev wavpack fonts-liberation2 appstream)
 # Making the Debian package: dpkg-shlibdeps finds the libraries the program links, with `file`.
 PACKAGE_PACKAGES=(dpkg-dev file)
+# The Windows build: Debian's cross compilers, GoogleTest's sources, Wine (64-bit) for the tests,
+# and dpkg-dev to unpack WavPack's source package.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest wine wine64
+                  dpkg-dev xvfb fonts-wine)
+
+# Runs a command as root: directly when we are root, else through sudo.
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    elif command -v sudo >/dev/null 2>&1; then
+        sudo "$@"
+    else
+        echo "This needs root: $*" >&2
+        echo "Run it as root, or install sudo." >&2
+        exit 1
+    fi
+}
 
 # Installs those of the named Debian packages that are not installed yet.
 ensure_packages() {
@@ -20,19 +37,9 @@ ensure_packages() {
 
 # Installs Debian packages (names or package files) with apt-get, as root or through sudo.
 apt_install() {
-    local sudo=()
-    if [ "$(id -u)" -ne 0 ]; then
-        if command -v sudo >/dev/null 2>&1; then
-            sudo=(sudo)
-        else
-            echo "Installing needs root: apt-get install $*" >&2
-            echo "Run that as root, or install sudo." >&2
-            exit 1
-        fi
-    fi
     export DEBIAN_FRONTEND=noninteractive
-    "${sudo[@]}" apt-get update -qq
-    "${sudo[@]}" apt-get install -y -qq "$@"
+    as_root apt-get update -qq
+    as_root apt-get install -y -qq "$@"
 }
 
 # The test builds treat warnings as errors. A user's build (scripts/run, plain CMake) does not,

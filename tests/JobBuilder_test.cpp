@@ -452,7 +452,27 @@ TEST(JobPlan, RefusesLineBreaksOnlyInTextsItPassesOn) {
     }
 }
 
-TEST(JobPlan, BatchQuotesOnlyArgumentsWithBlanks) {
+TEST(JobPlan, BatchQuotesOnlyArgumentsTheInterpreterWouldSplitOrActOn) {
+    struct Row {
+        const char* temporaryFolder;
+        const char* listArgument;
+    };
+    const Row rows[] = {
+        {"C:\\TEMP\\", "@C:\\TEMP\\filelist.tmp"},
+        {"C:\\Documents and Settings\\Me\\Temp\\",
+         "\"@C:\\Documents and Settings\\Me\\Temp\\filelist.tmp\""},
+        {"C:\\Users\\R&D\\Temp\\", "\"@C:\\Users\\R&D\\Temp\\filelist.tmp\""},
+        {"C:\\a|b<c>d^e\\", "\"@C:\\a|b<c>d^e\\filelist.tmp\""},
+        {"C:\\Temp(old)\\", "\"@C:\\Temp(old)\\filelist.tmp\""},
+    };
+    for (const auto& row : rows) {
+        JobContext context = batchContext();
+        context.temporaryFolder = row.temporaryFolder;
+        EXPECT_EQ(jobLineOf(planJob(kTwoEntries, LosslessTab{}, context)),
+                  std::string("wavpack ") + row.listArgument)
+            << row.temporaryFolder;
+    }
+
     JobContext context = batchContext();
     context.temporaryFolder = "C:\\Documents and Settings\\Me\\Temp\\";
     const JobPlan plan =
@@ -495,18 +515,45 @@ TEST(ShellQuote, ShellReadsBackExactlyTheText) {
     EXPECT_EQ(shellQuote("$HOME `x` \"q\" \\"), "'$HOME `x` \"q\" \\'");
 }
 
+// This system's job script.
+const std::string kScript = platform::kScriptKind == ScriptKind::Batch ? "go.bat" : "go.sh";
+
+// The message for a missing tool on this system.
+std::string notFound(const std::string& tool) {
+    return tool + platform::kExecutableSuffix + " not found!";
+}
+
 // A run against real files: a temporary folder of its own, a program folder without tools, and
 // the message box and console start recorded.
 class JobRun : public testing::Test {
 protected:
     ScratchFolder m_root;
-    std::string m_temp = m_root.makeFolder("job's temp") + "/";
+    std::string m_temp = m_root.makeFolder("job's temp") + platform::kSeparator;
     std::vector<std::string> m_messages;
     std::vector<std::string> m_started;
     std::vector<std::string> m_titles;
     Status m_startAnswer = succeeded();
+    ScratchFolder m_noTools;
+    std::optional<ScopedEnvironment> m_toolsHidden;
 
-    JobEnvironment environment(ScriptKind kind = ScriptKind::Shell) {
+    // Where this system's job finds the tools: Linux's shell script on the search path, which
+    // holds the installed WavPack tools; Windows' batch file only beside the program.
+    void provideTools(bool provided) {
+        m_toolsHidden.reset();
+        if (platform::kScriptKind == ScriptKind::Shell) {
+            if (!provided)
+                m_toolsHidden.emplace("PATH", m_noTools.path());
+            return;
+        }
+        for (const char* tool : {"program/wavpack.exe", "program/wvunpack.exe"}) {
+            if (provided)
+                m_root.write(tool, "MZ");
+            else
+                std::filesystem::remove(pathOf(m_root / tool));
+        }
+    }
+
+    JobEnvironment environment(ScriptKind kind = platform::kScriptKind) {
         JobEnvironment environment;
         environment.programFolder = m_root.makeFolder("program");
         environment.temporaryFolder = m_temp;
@@ -520,8 +567,9 @@ protected:
         return environment;
     }
     void leaveOldFiles() {
-        for (const char* name : {"filelist.tmp", "outdir.tmp", "go.sh"})
-            m_root.write(std::string("job's temp/") + name, "old");
+        for (const std::string& name :
+             {std::string("filelist.tmp"), std::string("outdir.tmp"), kScript})
+            m_root.write("job's temp/" + name, "old");
     }
     std::string temp(const std::string& name) const { return readFile(m_temp + name); }
 };
@@ -534,7 +582,7 @@ TEST_F(JobRun, WhatIsWrittenCleanedAndStartedWhenARunEnds) {
         const char* name;
         std::vector<ListEntry> entries;
         ActiveTab tab;
-        bool toolsOnPath;
+        bool toolsFound;
         bool startWorks;
         std::vector<std::string> messages;
         bool listWritten, outdirWritten, scriptWritten;
@@ -572,7 +620,7 @@ TEST_F(JobRun, WhatIsWrittenCleanedAndStartedWhenARunEnds) {
          withBoxes(LosslessTab{}),
          false,
          true,
-         {"wavpack not found!"},
+         {notFound("wavpack")},
          true,
          false,
          false,
@@ -583,7 +631,7 @@ TEST_F(JobRun, WhatIsWrittenCleanedAndStartedWhenARunEnds) {
          withBoxes(hybrid([](HybridTab&) {})),
          false,
          true,
-         {"wavpack not found!"},
+         {notFound("wavpack")},
          true,
          false,
          false,
@@ -594,7 +642,7 @@ TEST_F(JobRun, WhatIsWrittenCleanedAndStartedWhenARunEnds) {
          withBoxes(UnpackTab{}),
          false,
          true,
-         {"wvunpack not found!"},
+         {notFound("wvunpack")},
          true,
          false,
          false,
@@ -684,26 +732,23 @@ TEST_F(JobRun, WhatIsWrittenCleanedAndStartedWhenARunEnds) {
          CleanedBoxes{"/out", ""},
          true},
     };
-    ScratchFolder noTools;
     for (const auto& row : rows) {
         leaveOldFiles();
         m_messages.clear();
         m_started.clear();
         m_startAnswer = row.startWorks ? succeeded() : Status::failure("no terminal");
-        std::optional<ScopedEnvironment> path;
-        if (!row.toolsOnPath)
-            path.emplace("PATH", noTools.path());
+        provideTools(row.toolsFound);
 
         const JobOutcome outcome = runJob(row.entries, row.tab, environment());
 
         EXPECT_EQ(m_messages, row.messages) << row.name;
         EXPECT_EQ(temp("filelist.tmp"), row.listWritten ? kLocalList : "old") << row.name;
         EXPECT_EQ(temp("outdir.tmp"), row.outdirWritten ? "/out\r\n" : "old") << row.name;
-        EXPECT_EQ(temp("go.sh") != "old", row.scriptWritten) << row.name;
+        EXPECT_EQ(temp(kScript) != "old", row.scriptWritten) << row.name;
         EXPECT_EQ(outcome.cleaned, row.cleaned) << row.name;
         EXPECT_EQ(outcome.started, row.started) << row.name;
         const std::vector<std::string> expectedStarts =
-            row.scriptWritten ? std::vector<std::string>{m_temp + "go.sh"}
+            row.scriptWritten ? std::vector<std::string>{m_temp + kScript}
                               : std::vector<std::string>{};
         EXPECT_EQ(m_started, expectedStarts) << row.name;
     }
@@ -729,6 +774,8 @@ TEST_F(JobRun, EmptyListWritesNoFileAtAll) {
     EXPECT_TRUE(std::filesystem::is_empty(m_temp));
 }
 
+#ifndef _WIN32
+// Linux's shell script.
 TEST_F(JobRun, ShellScriptIsExecutableWithLfLines) {
     const JobOutcome outcome =
         runJob(kLocalEntries, lossless([](LosslessTab& t) { t.txtPath = "/out"; }), environment());
@@ -749,8 +796,10 @@ TEST_F(JobRun, ToolInTheProgramFolderIsRunFromThere) {
     ASSERT_TRUE(runJob(kLocalEntries, UnpackTab{}, env).started);
     EXPECT_NE(temp("go.sh").find("\n./wvunpack '@"), std::string::npos) << temp("go.sh");
 }
+#endif
 
 TEST_F(JobRun, FailuresToWriteOrFindTheFolderAreNamed) {
+    provideTools(true);
     JobEnvironment noFolder = environment();
     noFolder.temporaryFolder.clear();
     noFolder.whyNoTemporaryFolder = "/tmp/quendral-0 is open to other users";
@@ -760,7 +809,7 @@ TEST_F(JobRun, FailuresToWriteOrFindTheFolderAreNamed) {
     goneFolder.temporaryFolder = m_root / "gone/";
     EXPECT_FALSE(runJob(kLocalEntries, LosslessTab{}, goneFolder).cleaned);
 
-    std::filesystem::create_directory(m_temp + "go.sh");
+    std::filesystem::create_directory(pathOf(m_temp + kScript));
     const JobOutcome scriptBlocked = runJob(kLocalEntries, LosslessTab{}, environment());
     EXPECT_TRUE(scriptBlocked.cleaned);
     EXPECT_FALSE(scriptBlocked.started);
@@ -769,10 +818,16 @@ TEST_F(JobRun, FailuresToWriteOrFindTheFolderAreNamed) {
     ASSERT_EQ(m_messages.size(), 3u);
     EXPECT_EQ(m_messages[0], "No temporary folder for the job files: /tmp/quendral-0 is open to "
                              "other users.");
-    EXPECT_EQ(m_messages[1], "The job files could not be written: cannot write " +
-                                 m_root / "gone/" + "filelist.tmp: No such file or directory.");
+    // The system names the missing folder in its own words; Wine's differ from Windows' own.
+    const std::string missingFolder =
+        platform::kScriptKind == ScriptKind::Shell ? "No such file or directory." : "";
+    EXPECT_EQ(m_messages[1].rfind("The job files could not be written: cannot write " +
+                                      m_root / "gone/" + "filelist.tmp: " + missingFolder,
+                                  0),
+              0u)
+        << m_messages[1];
     EXPECT_EQ(m_messages[2].rfind(
-                  "The job files could not be written: cannot write " + m_temp + "go.sh: ", 0),
+                  "The job files could not be written: cannot write " + m_temp + kScript + ": ", 0),
               0u)
         << m_messages[2];
     EXPECT_TRUE(m_started.empty());
@@ -937,11 +992,14 @@ TEST_F(JobRun, WavPack5OnThePathReadsRawAudioWithRawPcm) {
 
 TEST(SystemEnvironment, UsesThisSystemsFoldersAndScriptKind) {
     ScratchFolder runtime;
+    // Linux's private folder in the runtime folder; Windows' temporary folder as TMP names it.
     ScopedEnvironment xdg("XDG_RUNTIME_DIR", runtime.path());
+    ScopedEnvironment tmp("TMP", runtime.path());
     const JobEnvironment env = systemEnvironment([](const std::string&) {});
-    EXPECT_EQ(env.temporaryFolder, runtime / "quendral/");
+    const bool windows = platform::kSeparator == '\\';
+    EXPECT_EQ(env.temporaryFolder, windows ? runtime.path() + "\\" : runtime / "quendral/");
     EXPECT_EQ(env.programFolder, platform::programFolder());
-    EXPECT_EQ(env.scriptKind, ScriptKind::Shell);
+    EXPECT_EQ(env.scriptKind, windows ? ScriptKind::Batch : ScriptKind::Shell);
     EXPECT_FALSE(env.isWin2000 || env.isWinXP || env.isWinNT4);
     EXPECT_TRUE(env.startScript);
 }

@@ -1,4 +1,5 @@
-// Real jobs: short .wav files made here, the written go.sh run by /bin/sh, and the real WavPack
+// Real jobs: short .wav files made here, the written job script run as this system runs it (go.sh
+// by /bin/sh; go.bat by the command interpreter, through the console start), and the real WavPack
 // tools.
 #include "JobBuilder.h"
 
@@ -16,10 +17,12 @@ namespace {
 using namespace JobBuilder;
 namespace fs = std::filesystem;
 
+const std::string kSeparator(1, platform::kSeparator);
+
 std::vector<std::string> namesIn(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(pathOf(folder)))
+        names.push_back(textOf(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -27,23 +30,50 @@ std::vector<std::string> namesIn(const std::string& folder) {
 class JobEndToEnd : public testing::Test {
 protected:
     ScratchFolder m_root;
-    std::string m_music = m_root.makeFolder("Music/Bob's Album") + "/";
-    std::string m_temp = m_root.makeFolder("it's temp") + "/";
+    std::string m_music = m_root.makeFolder("Music/Bob's Album") + kSeparator;
+    // The command interpreter's command characters in the path of the job files.
+    std::string m_temp = m_root.makeFolder("R&D") + kSeparator;
     std::string m_log = m_root / "job.log";
     std::vector<std::string> m_messages;
-    const std::vector<std::string> m_names = {"first track.wav", "Grüße – Çà.wav", "plain.wav"};
+    // Letters beyond ASCII in the system's code page: UTF-8 on Linux, the ANSI code page on
+    // Windows.
+    const std::string m_special = textOf(fs::path(u8"Grüße – Çà"));
+    const std::vector<std::string> m_names = {"first track.wav", m_special + ".wav", "plain.wav"};
 
     void SetUp() override {
         for (std::size_t i = 0; i < m_names.size(); ++i)
             m_root.write("Music/Bob's Album/" + m_names[i], waveFile(static_cast<int>(i)));
     }
 
+    // The program folder: on Windows the batch file finds the tools only beside the program, on
+    // Linux they come from the search path.
+    std::string programFolder() const {
+        const std::string folder = m_root.makeFolder("the program");
+        if (platform::kScriptKind == platform::ScriptKind::Batch) {
+            for (const char* tool : {"wavpack", "wvunpack"})
+                fs::copy_file(pathOf(wavpackTool(tool)),
+                              pathOf(folder) / (tool + std::string(".exe")),
+                              fs::copy_options::overwrite_existing);
+        }
+        return folder;
+    }
+
+    // The packed names, sorted as the file names compare.
+    std::vector<std::string> packedNames(std::initializer_list<const char*> extensions) const {
+        std::vector<std::string> names;
+        for (const auto& name : m_names)
+            for (const char* extension : extensions)
+                names.push_back(textOf(pathOf(name).replace_extension(extension)));
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
     // Builds the job and runs its script to the end, as the console would.
     void run(const std::vector<ListEntry>& entries, const ActiveTab& tab) {
         JobEnvironment environment;
-        environment.programFolder = m_root.makeFolder("program");
+        environment.programFolder = programFolder();
         environment.temporaryFolder = m_temp;
-        environment.scriptKind = platform::ScriptKind::Shell;
+        environment.scriptKind = platform::kScriptKind;
         environment.showMessage = [this](const std::string& text) { m_messages.push_back(text); };
         environment.startScript = [this](const std::string& script, const std::string&) {
             return runScript(script, m_log);
@@ -55,7 +85,7 @@ protected:
     std::vector<ListEntry> entriesWithExtension(const std::string& folder, const std::string& ext) {
         std::vector<ListEntry> entries;
         for (const auto& name : m_names)
-            entries.push_back({folder, fs::path(name).replace_extension(ext).string()});
+            entries.push_back({folder, textOf(pathOf(name).replace_extension(ext))});
         return entries;
     }
     std::vector<ListEntry> sources() { return entriesWithExtension(m_music, ".wav"); }
@@ -80,6 +110,7 @@ TEST_F(JobEndToEnd, LosslessBesideTheSourcesAndIntoAnOutputFolder) {
     run(sources(), LosslessTab{});
     expectVerified(m_music);
 
+    m_temp = m_root.makeFolder("it's temp") + kSeparator;
     const std::string out = m_root.makeFolder("Out Put");
     LosslessTab high;
     high.optNormal = false;
@@ -87,9 +118,8 @@ TEST_F(JobEndToEnd, LosslessBesideTheSourcesAndIntoAnOutputFolder) {
     high.chkTime = true;
     high.txtPath = " " + out + " ";
     run(sources(), high);
-    EXPECT_EQ(namesIn(out),
-              (std::vector<std::string>{"Grüße – Çà.wv", "first track.wv", "plain.wv"}));
-    expectVerified(out + "/");
+    EXPECT_EQ(namesIn(out), packedNames({".wv"}));
+    expectVerified(out + kSeparator);
 }
 
 TEST_F(JobEndToEnd, HybridWritesCorrectionFilesOnlyWhenAsked) {
@@ -99,18 +129,15 @@ TEST_F(JobEndToEnd, HybridWritesCorrectionFilesOnlyWhenAsked) {
     tab.chkCorrection = true;
     tab.txtPathLossy = withCorrection;
     run(sources(), tab);
-    EXPECT_EQ(namesIn(withCorrection),
-              (std::vector<std::string>{"Grüße – Çà.wv", "Grüße – Çà.wvc", "first track.wv",
-                                        "first track.wvc", "plain.wv", "plain.wvc"}));
-    expectVerified(withCorrection + "/");
+    EXPECT_EQ(namesIn(withCorrection), packedNames({".wv", ".wvc"}));
+    expectVerified(withCorrection + kSeparator);
 
     const std::string lossy = m_root.makeFolder("hybrid");
     tab.chkCorrection = false;
     tab.txtPathLossy = lossy;
     run(sources(), tab);
-    EXPECT_EQ(namesIn(lossy),
-              (std::vector<std::string>{"Grüße – Çà.wv", "first track.wv", "plain.wv"}));
-    expectVerified(lossy + "/");
+    EXPECT_EQ(namesIn(lossy), packedNames({".wv"}));
+    expectVerified(lossy + kSeparator);
 }
 
 TEST_F(JobEndToEnd, UnpackRestoresTheSourcesExactly) {
@@ -120,9 +147,9 @@ TEST_F(JobEndToEnd, UnpackRestoresTheSourcesExactly) {
     UnpackTab unpackTab;
     unpackTab.chkTimeUnpack = true;
     unpackTab.txtPathUnpack = restored;
-    run(entriesWithExtension(packed + "/", ".wv"), unpackTab);
+    run(entriesWithExtension(packed + kSeparator, ".wv"), unpackTab);
     for (const auto& name : m_names)
-        EXPECT_EQ(readFile(restored + "/" + name), readFile(m_music + name)) << name;
+        EXPECT_EQ(readFile(restored + kSeparator + name), readFile(m_music + name)) << name;
 }
 
 TEST_F(JobEndToEnd, VerifyOnlyWritesNoAudio) {
@@ -133,11 +160,14 @@ TEST_F(JobEndToEnd, VerifyOnlyWritesNoAudio) {
     verify.chkVerify = true;
     verify.chkDelUnpack = true;
     verify.txtPathUnpack = unused;
-    const std::vector<ListEntry> packedEntries = entriesWithExtension(packed + "/", ".wv");
+    const std::vector<ListEntry> packedEntries = entriesWithExtension(packed + kSeparator, ".wv");
     run(packedEntries, verify);
     EXPECT_TRUE(namesIn(unused).empty());
-    EXPECT_EQ(namesIn(packed),
-              (std::vector<std::string>{"Grüße – Çà.wv", "first track.wv", "plain.wv"}));
+    EXPECT_EQ(namesIn(packed), packedNames({".wv"}));
+    // The tool's report is read where the script's output can be caught: the console window of
+    // the command interpreter keeps it to itself.
+    if (platform::kScriptKind == platform::ScriptKind::Batch)
+        return;
     const std::string log = readFile(m_log);
     for (const auto& entry : packedEntries)
         EXPECT_NE(log.find("verified " + entry.Text), std::string::npos) << log;
@@ -146,11 +176,13 @@ TEST_F(JobEndToEnd, VerifyOnlyWritesNoAudio) {
 // Every setting the window can produce, on each page, against the installed tools.
 //
 // A page's state is every combination of its controls: each mode button or none of them (a
-// settings file may leave none selected), every check box ticked or not (also those that "Verify
-// only" disables, which keep their ticks), each text of the raw list, and the output folder empty
-// or set. The extra-options box is the user's own command line and the bitrate goes to the tool
-// as typed, so they hold one value each (unticked, "320"): they are the user's switches, not ours.
-// States that give the same job line are one job; each distinct job runs once, on its own files.
+// settings file may leave none selected), every check box ticked or not (a grayed box counts as
+// not ticked; those that "Verify only" disables keep their ticks), each text of the raw list, and
+// the output folder empty or set. The extra-options box is the user's own command line and the
+// bitrate goes to the tool as typed, so they hold one value each (unticked, "320"): they are the
+// user's switches, not ours. States that give the same job line are one job; each distinct job runs
+// once, on its own files: 192 lossless, 64 hybrid and 17 unpack jobs, and the one refusal of a
+// self-extracting executable on each packing page.
 
 constexpr const char* kOutputMark = "<output folder>";
 
@@ -389,16 +421,26 @@ protected:
     }
 };
 
+bool refusedByTheInstalledTool(const ActiveTab& state) {
+    return asksForSelfExtracting(state) &&
+           WavPackVersion::speaksModernCommandLine(installedVersion(state));
+}
+
 TEST_F(EveryWindowSetting, PacksOnEveryLosslessAndHybridJobAndVerifies) {
-    for (const auto& states : {everyLosslessState(), everyHybridState()}) {
-        for (const auto& state : states)
+    struct Page {
+        std::vector<ActiveTab> states;
+        std::size_t distinctJobs; // the refusal included
+    };
+    for (const Page& page :
+         {Page{everyLosslessState(), 192 + 1}, Page{everyHybridState(), 64 + 1}}) {
+        for (const auto& state : page.states)
             EXPECT_EQ(jobFor(state).find("cannot create self-extracting executables") !=
                           std::string::npos,
-                      asksForSelfExtracting(state) &&
-                          WavPackVersion::speaksModernCommandLine(installedVersion(state)));
-        for (const auto& [job, state] : distinctJobs(states)) {
-            if (asksForSelfExtracting(state) &&
-                WavPackVersion::speaksModernCommandLine(installedVersion(state)))
+                      refusedByTheInstalledTool(state));
+        const auto jobs = distinctJobs(page.states);
+        EXPECT_EQ(jobs.size(), page.distinctJobs);
+        for (const auto& [job, state] : jobs) {
+            if (refusedByTheInstalledTool(state))
                 expectRefused(job, state);
             else
                 expectPacked(job, state);
@@ -411,7 +453,9 @@ TEST_F(EveryWindowSetting, UnpacksOrVerifiesOnEveryUnpackJob) {
     ASSERT_EQ(runAndWait({installedTool("wavpack"), "-q", packed}, m_root / "pack.log"), 0)
         << readFile(m_root / "pack.log");
     const std::string packedBytes = readFile(m_root / "packed/track.wv");
-    for (const auto& [job, state] : distinctJobs(everyUnpackState()))
+    const auto jobs = distinctJobs(everyUnpackState());
+    EXPECT_EQ(jobs.size(), 16u + 1u) << "each of the four boxes but verify, or verify alone";
+    for (const auto& [job, state] : jobs)
         expectUnpacked(job, std::get<UnpackTab>(state), packedBytes);
 }
 

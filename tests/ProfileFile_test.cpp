@@ -70,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"NulBytesPassThrough", std::string("[S]\r\nk=a\0b\r\n", 11), "S", "k",
                  std::string("a\0b", 3)},
         ReadCase{"LoneCarriageReturnIsNoLineEnd", "[S]\rk=v\r\n[S]\r\nk=w\r\n", "S", "k", "w"},
-        ReadCase{"BlanksInsideTheBrackets", "[ Control Data ]\r\nk=v\r\n", "Control Data", "k", "v"},
+        ReadCase{"BlanksInsideTheBrackets", "[ Control Data ]\r\nk=v\r\n", "Control Data", "k",
+                 "v"},
         ReadCase{"TabsInsideTheBrackets", "[\tS \t]\r\nk=v\r\n", "S", "k", "v"},
         ReadCase{"LineBreakInTheAskedKeyIsABlank", "[S]\r\na b=v\r\n", "S", "a\r\nb", "v"}),
     [](const auto& row) { return std::string(row.param.label); });
@@ -154,26 +155,26 @@ TEST_P(WritingLineBreaks, KeepsTheEntryOnOneLineAndEveryOtherLineAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WritingLineBreaks,
-    ::testing::Values(
-        LineBreakCase{"ValueWithCarriageReturnAndLineFeed", "S", "k", "x\r\ny",
-                      "[S]\r\na=1\r\nk=x y\r\n\r\n[T]\r\nb=2\r\n", "x y"},
-        LineBreakCase{"ValueWithLoneBreaks", "S", "k", "x\ny\rz",
-                      "[S]\r\na=1\r\nk=x y z\r\n\r\n[T]\r\nb=2\r\n", "x y z"},
-        LineBreakCase{"ValueThatWouldStartASection", "S", "k", "1\r\n[T]\r\nb=evil",
-                      "[S]\r\na=1\r\nk=1 [T] b=evil\r\n\r\n[T]\r\nb=2\r\n", "1 [T] b=evil"},
-        LineBreakCase{"KeyWithALineBreak", "T", "c\nd", "3",
-                      "[S]\r\na=1\r\n\r\n[T]\r\nb=2\r\nc d=3\r\n", "3"},
-        LineBreakCase{"SectionWithALineBreak", "U\r\nV", "k", "v",
-                      "[S]\r\na=1\r\n\r\n[T]\r\nb=2\r\n\r\n[U V]\r\nk=v\r\n", "v"}),
+    ::testing::Values(LineBreakCase{"ValueWithCarriageReturnAndLineFeed", "S", "k", "x\r\ny",
+                                    "[S]\r\na=1\r\nk=x y\r\n\r\n[T]\r\nb=2\r\n", "x y"},
+                      LineBreakCase{"ValueWithLoneBreaks", "S", "k", "x\ny\rz",
+                                    "[S]\r\na=1\r\nk=x y z\r\n\r\n[T]\r\nb=2\r\n", "x y z"},
+                      LineBreakCase{"ValueThatWouldStartASection", "S", "k", "1\r\n[T]\r\nb=evil",
+                                    "[S]\r\na=1\r\nk=1 [T] b=evil\r\n\r\n[T]\r\nb=2\r\n",
+                                    "1 [T] b=evil"},
+                      LineBreakCase{"KeyWithALineBreak", "T", "c\nd", "3",
+                                    "[S]\r\na=1\r\n\r\n[T]\r\nb=2\r\nc d=3\r\n", "3"},
+                      LineBreakCase{"SectionWithALineBreak", "U\r\nV", "k", "v",
+                                    "[S]\r\na=1\r\n\r\n[T]\r\nb=2\r\n\r\n[U V]\r\nk=v\r\n", "v"}),
     [](const auto& row) { return std::string(row.param.label); });
 
 TEST(ChangingTextRefuses, KeysThatWouldNotReadBackAsThemselves) {
     const std::string before = "[S]\r\na=1\r\n[abc=2\r\n";
     const std::pair<const char*, const char*> refused[] = {
-        {"a=b", "v"},    // would set "a" instead
-        {";k", "v"},     // would be a comment
-        {"[T]", "v"},    // would start a section
-        {"[abc", "x]"},  // a value that would turn the key's line into a section line
+        {"a=b", "v"},   // would set "a" instead
+        {";k", "v"},    // would be a comment
+        {"[T]", "v"},   // would start a section
+        {"[abc", "x]"}, // a value that would turn the key's line into a section line
     };
     for (const auto& [key, value] : refused) {
         SCOPED_TRACE(key);
@@ -218,31 +219,43 @@ TEST_P(ChangingTextInSeries, GivesTheTextOfOneChangeAtATime) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChangingTextInSeries,
     ::testing::Values(
-        SeriesCase{"NewSectionsTakeTurns", "", {{"S", "a", "1"}, {"T", "b", "2"}, {"S", "c", "3"},
-                                                {"T", "d", "4"}, {"S", "a", "5"}}},
-        SeriesCase{"SameKeyWrittenAgain", "[S]\r\nk=0\r\n",
+        SeriesCase{
+            "NewSectionsTakeTurns",
+            "",
+            {{"S", "a", "1"}, {"T", "b", "2"}, {"S", "c", "3"}, {"T", "d", "4"}, {"S", "a", "5"}}},
+        SeriesCase{"SameKeyWrittenAgain",
+                   "[S]\r\nk=0\r\n",
                    {{"S", "k", "1"}, {"S", "n", "2"}, {"S", "n", "3"}, {"S", "K", "4"}}},
-        SeriesCase{"LastLineWithoutLineEndChangedThenFollowed", "[S]\r\nk=0",
+        SeriesCase{"LastLineWithoutLineEndChangedThenFollowed",
+                   "[S]\r\nk=0",
                    {{"S", "k", "1"}, {"S", "n", "2"}, {"T", "m", "3"}, {"S", "o", "4"}}},
-        SeriesCase{"LastLineWithoutLineEndFollowedThenChanged", "[S]\nk=0",
+        SeriesCase{"LastLineWithoutLineEndFollowedThenChanged",
+                   "[S]\nk=0",
                    {{"S", "n", "2"}, {"S", "k", "1"}, {"S", "p", "5"}}},
-        SeriesCase{"NewSectionAfterAnUnendedLineOfAnother", "[S]\r\nk=0",
+        SeriesCase{"NewSectionAfterAnUnendedLineOfAnother",
+                   "[S]\r\nk=0",
                    {{"T", "m", "3"}, {"S", "k", "1"}, {"S", "n", "2"}, {"T", "m", "4"}}},
-        SeriesCase{"SectionMetTwiceGrowsAtItsLastPlace",
-                   "[S]\r\na=1\r\n[T]\r\nb=2\r\n[s]\r\nc=3\r\n[T]\r\nd=4",
-                   {{"S", "c", "x"}, {"S", "e", "5"}, {"T", "f", "6"}, {"S", "a", "y"},
-                    {"T", "b", "z"}}},
+        SeriesCase{
+            "SectionMetTwiceGrowsAtItsLastPlace",
+            "[S]\r\na=1\r\n[T]\r\nb=2\r\n[s]\r\nc=3\r\n[T]\r\nd=4",
+            {{"S", "c", "x"}, {"S", "e", "5"}, {"T", "f", "6"}, {"S", "a", "y"}, {"T", "b", "z"}}},
         SeriesCase{"KeysBeforeAnySectionAndCommentsStay",
                    "k=0\r\n; note\r\n[S]\r\n; k=hidden\r\n\r\n",
                    {{"S", "k", "1"}, {"S", "k", "2"}, {"", "k", "3"}}},
-        SeriesCase{"BlanksAndCaseInNames", "  [ s ]  \n  K  =  0  \n",
+        SeriesCase{"BlanksAndCaseInNames",
+                   "  [ s ]  \n  K  =  0  \n",
                    {{"S", "k", "1"}, {" S ", " k ", "2"}, {"S", "kk", "3"}}},
-        SeriesCase{"LineBreaksAndRefusedKeys", "[S]\r\n",
-                   {{"S", "a\r\nb", "1\n2"}, {"S", "a b", "3"}, {"S", "x=y", "4"},
-                    {"S", ";c", "5"}}},
-        SeriesCase{"NamesSharingLongBeginnings", "[S]\r\nfrmMain.chkA.Value=0\r\n",
-                   {{"S", "frmMain.chkA.Value", "1"}, {"S", "frmMain.chkB.Value", "2"},
-                    {"S", "frmMain", "3"}, {"S", "frm", "4"}, {"S", "", "5"},
+        SeriesCase{
+            "LineBreaksAndRefusedKeys",
+            "[S]\r\n",
+            {{"S", "a\r\nb", "1\n2"}, {"S", "a b", "3"}, {"S", "x=y", "4"}, {"S", ";c", "5"}}},
+        SeriesCase{"NamesSharingLongBeginnings",
+                   "[S]\r\nfrmMain.chkA.Value=0\r\n",
+                   {{"S", "frmMain.chkA.Value", "1"},
+                    {"S", "frmMain.chkB.Value", "2"},
+                    {"S", "frmMain", "3"},
+                    {"S", "frm", "4"},
+                    {"S", "", "5"},
                     {"S", "FRMMAIN.CHKB.VALUE", "6"}}}),
     [](const auto& row) { return std::string(row.param.label); });
 
@@ -298,7 +311,8 @@ TEST_F(ProfileFile, UnreadableExistingFileIsNotOverwritten) {
     EXPECT_TRUE(std::filesystem::is_directory(asFolder));
 }
 
-// ---- The settings file on disk, saved and loaded by the store ------------------------------------
+// ---- The settings file on disk, saved and loaded by the store
+// ------------------------------------
 
 using std::filesystem::perms;
 
@@ -532,9 +546,8 @@ TEST_F(SettingsFileOnDisk, TwoSavesAtTheSameMomentKeepEveryKeyOfBoth) {
             EXPECT_EQ(read("Control Data", "frmOther.chkX.Value"), "1");
         }
         // The keys both wrote hold the values of one whole save.
-        const std::string winner = read("Control Data", "frmMain.txtPath.Value") == "/music/A"
-                                       ? "A"
-                                       : "B";
+        const std::string winner =
+            read("Control Data", "frmMain.txtPath.Value") == "/music/A" ? "A" : "B";
         for (const auto& [key, value] : sharedValuesOf(winner)) {
             const char* section = key == "frmMain.Left" ? "Form Data" : "Control Data";
             EXPECT_EQ(read(section, key), value) << key;

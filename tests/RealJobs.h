@@ -2,15 +2,24 @@
 #pragma once
 
 #include "Result.h"
+#include "platform.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
+#include <thread>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
 extern char** environ;
+#endif
 
 // A short 16-bit stereo PCM file whose samples depend on `seed`, so each file differs.
 inline std::string waveFile(int seed) {
@@ -43,6 +52,77 @@ inline std::string waveFile(int seed) {
     return bytes;
 }
 
+#ifdef _WIN32
+
+// The Windows builds of the WavPack tools, made for the tests, are in one folder of the build
+// machine, which Wine shows as drive Z:.
+inline std::string wavpackTool(const std::string& name) {
+    std::string path = "Z:" + std::string(QUENDRAL_WINDOWS_TOOLS) + "/" + name + ".exe";
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+// Runs a program with no input and its output appended to `log`; gives its exit status.
+inline int runAndWait(const std::vector<std::string>& argv, const std::string& log) {
+    std::string commandLine;
+    for (const auto& arg : argv)
+        commandLine += (commandLine.empty() ? "\"" : " \"") + arg + "\"";
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    const HANDLE output = ::CreateFileA(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, &inherited,
+                                        OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE input =
+        ::CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ, &inherited, OPEN_EXISTING, 0, nullptr);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input;
+    startup.hStdOutput = output;
+    startup.hStdError = output;
+    PROCESS_INFORMATION process{};
+    const bool started = ::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0,
+                                          nullptr, nullptr, &startup, &process);
+    ::CloseHandle(input);
+    ::CloseHandle(output);
+    if (!started)
+        return -1;
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD status = 0;
+    ::GetExitCodeProcess(process.hProcess, &status);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    return static_cast<int>(status);
+}
+
+// Starts the job script as the program does, through the console start, and waits until the
+// command interpreter and everything it started have ended. They are all counted in one job
+// object that holds this process and, by inheritance, every process it starts.
+inline Status runScript(const std::string& script, const std::string&) {
+    static const HANDLE job = [] {
+        const HANDLE made = ::CreateJobObjectA(nullptr, nullptr);
+        ::AssignProcessToJobObject(made, ::GetCurrentProcess());
+        return made;
+    }();
+    if (Status started = platform::startConsole(script, "Quendral - wavpack"); !started)
+        return started;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION counts{};
+    do {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ::QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &counts,
+                                    sizeof counts, nullptr);
+    } while (counts.ActiveProcesses > 1 && std::chrono::steady_clock::now() < deadline);
+    if (counts.ActiveProcesses > 1)
+        return Status::failure("the script was still running after two minutes");
+    return succeeded();
+}
+
+#else
+
+// The WavPack tools installed on the system are found on the search path.
+inline std::string wavpackTool(const std::string& name) {
+    return name;
+}
+
 // Runs a program with no input and its output appended to `log`; gives its exit status.
 inline int runAndWait(const std::vector<std::string>& argv, const std::string& log) {
     std::vector<char*> args;
@@ -72,7 +152,9 @@ inline Status runScript(const std::string& script, const std::string& log) {
     return succeeded();
 }
 
+#endif
+
 // Has wvunpack check a packed file quietly; gives its exit status, 0 when the file is sound.
 inline int verifyPacked(const std::string& path, const std::string& log) {
-    return runAndWait({"wvunpack", "-q", "-v", path}, log);
+    return runAndWait({wavpackTool("wvunpack"), "-q", "-v", path}, log);
 }

@@ -6,22 +6,62 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <random>
 #include <stdexcept>
 #include <string>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+// Paths as the program handles them: bytes in the system's code page (the ANSI code page on
+// Windows, where the standard library would take them as UTF-8), with the system's separators.
+inline std::filesystem::path pathOf(const std::string& text) {
+#ifdef _WIN32
+    const int size =
+        ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+    return std::filesystem::path(wide).make_preferred();
+#else
+    return text;
+#endif
+}
+inline std::string textOf(const std::filesystem::path& path) {
+#ifdef _WIN32
+    const std::wstring& wide = path.native();
+    const int size = ::WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()),
+                                           nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size,
+                          nullptr, nullptr);
+    return text;
+#else
+    return path.string();
+#endif
+}
+
 // Replaces the whole content of a file.
 inline void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
+    std::ofstream(pathOf(path), std::ios::binary) << bytes;
 }
 
 class ScratchFolder {
 public:
     ScratchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "quendral-test-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
+        // A name nobody else holds: the folder is made only when it is not there yet.
+        std::random_device seed;
+        std::mt19937_64 random(seed());
+        for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt) {
+            const auto candidate = std::filesystem::temp_directory_path() /
+                                   ("quendral-test-" + std::to_string(random()));
+            if (std::filesystem::create_directory(candidate))
+                m_path = candidate;
+        }
+        if (m_path.empty())
             throw std::runtime_error("cannot make a scratch folder");
-        m_path = pattern;
+        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace);
     }
     ~ScratchFolder() {
         std::error_code ignored;
@@ -31,29 +71,29 @@ public:
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
     // The folder itself, without a trailing separator.
-    std::string path() const { return m_path.string(); }
+    std::string path() const { return textOf(m_path); }
     // A path inside the folder.
-    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
+    std::string operator/(const std::string& name) const { return textOf(m_path / pathOf(name)); }
 
     // Writes a file inside the folder, making the folders on its way; returns its path.
     std::string write(const std::string& name, const std::string& bytes = "") const {
-        const auto file = m_path / name;
+        const auto file = m_path / pathOf(name);
         std::filesystem::create_directories(file.parent_path());
-        writeFile(file.string(), bytes);
-        return file.string();
+        writeFile(textOf(file), bytes);
+        return textOf(file);
     }
     // Writes a file inside the folder that may be run as a program (rwxr-xr-x); returns its path.
     std::string writeProgram(const std::string& name, const std::string& text) const {
         const std::string file = write(name, text);
         using std::filesystem::perms;
-        std::filesystem::permissions(file, perms::owner_all | perms::group_read |
-                                               perms::group_exec | perms::others_read |
-                                               perms::others_exec);
+        std::filesystem::permissions(pathOf(file), perms::owner_all | perms::group_read |
+                                                       perms::group_exec | perms::others_read |
+                                                       perms::others_exec);
         return file;
     }
     std::string makeFolder(const std::string& name) const {
-        std::filesystem::create_directories(m_path / name);
-        return (m_path / name).string();
+        std::filesystem::create_directories(m_path / pathOf(name));
+        return *this / name;
     }
 
 private:
@@ -62,7 +102,7 @@ private:
 
 // The whole content of a file, or a note that names it when it cannot be read.
 inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(pathOf(path), std::ios::binary);
     if (!in)
         return "<no file " + path + ">";
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -78,21 +118,25 @@ public:
             m_old = old;
         else
             m_hadValue = false;
-        if (value)
-            ::setenv(m_name.c_str(), value->c_str(), 1);
-        else
-            ::unsetenv(m_name.c_str());
+        set(value);
     }
-    ~ScopedEnvironment() {
-        if (m_hadValue)
-            ::setenv(m_name.c_str(), m_old.c_str(), 1);
-        else
-            ::unsetenv(m_name.c_str());
-    }
+    ~ScopedEnvironment() { set(m_hadValue ? std::optional<std::string>(m_old) : std::nullopt); }
     ScopedEnvironment(const ScopedEnvironment&) = delete;
     ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 
 private:
+    void set(const std::optional<std::string>& value) const {
+#ifdef _WIN32
+        // An empty value removes the variable on Windows: it knows no empty ones.
+        ::_putenv_s(m_name.c_str(), value ? value->c_str() : "");
+#else
+        if (value)
+            ::setenv(m_name.c_str(), value->c_str(), 1);
+        else
+            ::unsetenv(m_name.c_str());
+#endif
+    }
+
     std::string m_name;
     std::string m_old;
     bool m_hadValue = true;

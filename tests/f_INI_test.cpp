@@ -4,7 +4,9 @@
 #include "FakeControls.h"
 #include "FakeMainWindow.h"
 #include "Golden.h"
+#include "ScopedSettingsFolder.h"
 #include "ScratchFolder.h"
+#include "WineDifferences.h"
 #include "platform.h"
 
 #include <gmock/gmock.h>
@@ -667,9 +669,10 @@ TEST_F(SettingsStore, MinimizedSaveWritesNoFormDataButStillTheControlKeys) {
     form.add(makeCheckBox("chkDel", 1));
     form.add(makeListView("lvMp3", {4815}));
     f_INI::SaveFormSettings(form, file, true);
-    EXPECT_EQ(contents(), before + "\r\n[Control Data]\r\n"
-                                   "frmMain.lvMp3.ColumnHeader.Item(1).Width=4815\r\n"
-                                   "frmMain.chkDel.Value=1\r\n");
+    EXPECT_EQ(contents(), asTheProfileWriterLeavesIt(
+                              before + "\r\n[Control Data]\r\n"
+                                       "frmMain.lvMp3.ColumnHeader.Item(1).Width=4815\r\n"
+                                       "frmMain.chkDel.Value=1\r\n"));
 }
 
 TEST_F(SettingsStore, MaximizedSaveKeepsTheNormalBoundsAndTheRestoreMaximizesAfterThem) {
@@ -814,15 +817,14 @@ TEST_F(SettingsStore, UnwritableFileLosesTheSaveQuietly) {
 
 TEST(DefaultSettingsFile, IsNamedAfterTheTitleAndUsedForEmptyFileNames) {
     ScratchFolder config;
-    ScopedEnvironment configHome("XDG_CONFIG_HOME", config.path());
+    const ScopedSettingsFolder apart(config.path());
 
     const std::string file = f_INI::defaultSettingsFile();
-    EXPECT_EQ(file, platform::settingsFile("Quendral"));
-    EXPECT_EQ(std::filesystem::path(file).filename(), "Quendral.ini");
+    EXPECT_EQ(file, config / "Quendral.ini");
     auto window = makeMainWindow();
     window->find("chkSelf").properties().put("Value", 1.0);
     f_INI::SaveFormSettings(*window, "", true);
-    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_TRUE(std::filesystem::exists(pathOf(file)));
     EXPECT_EQ(f_INI::ReadIniValue("Control Data", "frmMain.chkSelf.Value", ""), "1");
     auto fresh = makeMainWindow();
     f_INI::LoadFormSettings(*fresh, "", false);
@@ -866,7 +868,7 @@ TEST_F(SettingsStore, MainWindowSavedToAnEmptyFileMatchesTheExpectedFile) {
     f_INI::SaveFormSettings(*window, file, true);
     const std::string expected = readFile(goldenFile());
     ASSERT_FALSE(expected.empty()) << goldenFile();
-    EXPECT_EQ(contents(), expected);
+    EXPECT_EQ(contents(), asTheProfileWriterLeavesIt(expected));
 }
 
 TEST_F(SettingsStore, MainWindowIsRestoredFromTheExpectedFile) {
@@ -1056,7 +1058,7 @@ TEST_F(SettingsStore, BadFilesNeverCrashRestoreWhatCanBeReadAndLoadAfterTheNextS
         chooseSettings(*window);
         window->place(300, 400, 7000, 8000);
         f_INI::SaveFormSettings(*window, file, true);
-        EXPECT_GT(contents().size(), garbage.size());
+        EXPECT_GT(contents().size(), asTheProfileWriterLeavesIt(garbage).size());
 
         auto fresh = makeMainWindow();
         f_INI::LoadFormSettings(*fresh, file, false);

@@ -9,9 +9,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <vector>
+
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
+#endif
 
 namespace {
 
@@ -46,6 +49,25 @@ TEST(WriteTextFile, CreatesMissingFilesInBothModesAndReportsFailure) {
     ASSERT_FALSE(failed);
     EXPECT_NE(failed.reason().find(folder / "missing/a.txt"), std::string::npos);
 }
+
+#ifdef _WIN32
+
+// Windows names the folder through GetTempPathA, which takes TMP first.
+TEST(GetTempDir, GivesTheSystemsFolderEndingInTheSeparator) {
+    ScratchFolder tmp;
+    ScopedEnvironment variable("TMP", tmp.path());
+    EXPECT_EQ(m_Main::GetTempDir(), tmp.path() + "\\");
+}
+
+// A folder within the system's path limit whose path does not fit the 256 characters asked for.
+TEST(GetTempDir, IsEmptyAndSaysWhyWhenThePathIsTooLong) {
+    ScopedEnvironment variable("TMP", "C:\\" + std::string(254, 'x'));
+    std::string why;
+    EXPECT_EQ(m_Main::GetTempDir(&why), "");
+    EXPECT_EQ(why, "the temporary folder's path is longer than 255 characters");
+}
+
+#else
 
 TEST(GetTempDir, GivesAPrivateFolderEndingInTheSeparator) {
     ScratchFolder runtime;
@@ -227,6 +249,8 @@ TEST(GetTempDir, NamesBothReasonsWhenNeitherRouteIsSafe) {
     }
 }
 
+#endif
+
 TEST(FileExists, TellsAnAbsentArgumentFromAnEmptyOne) {
     ScratchFolder folder;
     folder.write("a.wav");
@@ -310,10 +334,20 @@ TEST(CleanString, RunsEachOfItsFourStepsOnce) {
         EXPECT_EQ(m_Main::CleanString(row.text), row.expected) << testing::PrintToString(row.text);
 }
 
+// A local path written with "/" in the system's own separators.
+std::string local(std::string path) {
+    std::replace(path.begin(), path.end(), '/', platform::kSeparator);
+    return path;
+}
+
+// What closes a folder part that ends in "/" outside a web address: nothing more where "/" is the
+// separator, "\" on Windows.
+const std::string kClosing = platform::kSeparator == '/' ? "" : "\\";
+
 TEST(AddBackslash, EndsThePathInOneSeparator) {
-    EXPECT_EQ(m_Main::AddBackslash(""), "/");
-    EXPECT_EQ(m_Main::AddBackslash("/music"), "/music/");
-    EXPECT_EQ(m_Main::AddBackslash("/music/"), "/music/");
+    EXPECT_EQ(m_Main::AddBackslash(""), local("/"));
+    EXPECT_EQ(m_Main::AddBackslash(local("/music")), local("/music/"));
+    EXPECT_EQ(m_Main::AddBackslash(local("/music/")), local("/music/"));
 }
 
 TEST(SplitPath, SelectsTheFolderNameBaseAndExtension) {
@@ -322,17 +356,18 @@ TEST(SplitPath, SelectsTheFolderNameBaseAndExtension) {
         std::string folder, name, base, extension, dotExtension;
     };
     const Row rows[] = {
-        {"/Music/a.b.wav", "/Music/", "a.b.wav", "a.b", "wav", ".wav"},
-        {"/Music/track", "/Music/", "track", "track", "", "."},
+        {local("/Music/a.b.wav"), local("/Music/"), "a.b.wav", "a.b", "wav", ".wav"},
+        {local("/Music/track"), local("/Music/"), "track", "track", "", "."},
         {"song.wav", "", "song.wav", "song", "wav", ".wav"},
-        {"/Music/", "/Music/", "", "", "", "."},
-        {"/Music/.hidden", "/Music/", ".hidden", "", "hidden", ".hidden"},
+        {local("/Music/"), local("/Music/"), "", "", "", "."},
+        {local("/Music/.hidden"), local("/Music/"), ".hidden", "", "hidden", ".hidden"},
         {"http://h/d/x.wv", "http://h/d/", "x.wv", "x", "wv", ".wv"},
         {"http://h", "http://h/", "", "", "", "."},
         {"http://", "http://", "", "", "", "."},
-        {"ftp://h/x.wv", "ftp://h/", "x.wv", "x", "wv", ".wv"},
-        {"/a/HTTP://b/c.wv", "/a/HTTP://b/", "c.wv", "c", "wv", ".wv"},
-        {"/web/http://b", "/web/http://", "b", "b", "", "."},
+        {"ftp://h/x.wv", "ftp://h/" + kClosing, "x.wv", "x", "wv", ".wv"},
+        {local("/a/") + "HTTP://b/c.wv", local("/a/") + "HTTP://b/" + kClosing, "c.wv", "c", "wv",
+         ".wv"},
+        {local("/web/") + "http://b", local("/web/") + "http://", "b", "b", "", "."},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(m_Main::GetFolderPart(row.path), row.folder) << row.path;
@@ -345,11 +380,22 @@ TEST(SplitPath, SelectsTheFolderNameBaseAndExtension) {
     }
 }
 
+#ifdef _WIN32
+// On Windows "/" separates too, but the folder part always closes with "\"; the name still
+// starts after the "/".
+TEST(SplitPath, ForwardSlashesOnWindowsKeepTheWholeName) {
+    EXPECT_EQ(m_Main::GetFolderPart("C:/Music/a.b.wav"), "C:/Music/\\");
+    EXPECT_EQ(m_Main::SplitPath("C:/Music/a.b.wav", 1), "a.b.wav");
+    EXPECT_EQ(m_Main::SplitPath("C:/Music/a.b.wav", 2), "a.b");
+    EXPECT_EQ(m_Main::AddBackslash("C:/Music/"), "C:/Music/\\");
+}
+#endif
+
 TEST(GetFolderPart, WebPrefixDecidesTheClosingSeparator) {
     // "http://" followed by a name without separators becomes the whole path and a "/".
     EXPECT_EQ(m_Main::GetFolderPart("http://host"), "http://host/");
     // The exact test is case-sensitive: a capitalised prefix is an ordinary folder.
-    EXPECT_EQ(m_Main::GetFolderPart("HTTP://host"), "HTTP://");
+    EXPECT_EQ(m_Main::GetFolderPart("HTTP://host"), "HTTP://" + kClosing);
     EXPECT_EQ(m_Main::GetFolderPart("no separator"), "");
 }
 

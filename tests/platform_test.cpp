@@ -1,4 +1,5 @@
-// Tests of the platform layer's console start: which terminal is asked, and how it runs the script.
+// Tests of the platform layer's console start (which terminal or interpreter is asked, and how it
+// runs the script) and of its tool search.
 #include "platform.h"
 
 #include "ScratchFolder.h"
@@ -13,21 +14,43 @@
 
 namespace {
 
+// Waits until the file is there with something in it. A busy machine can take many seconds to
+// open a new console or terminal.
+bool waitForFile(const std::string& path) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::error_code error;
+        if (std::filesystem::file_size(pathOf(path), error) > 0 && !error)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+#ifdef _WIN32
+
+// The command interpreter is handed the batch file in a console of its own, whatever characters
+// of its command language the path holds.
+TEST(StartConsole, RunsTheBatchFileWhereverItIs) {
+    for (const char* folderName : {"plain", "with blanks", "R&D", "R&D's (old) jobs", "a^b"}) {
+        ScratchFolder folder;
+        const std::string marker = folder / "done.txt";
+        const std::string script = folder.write(std::string(folderName) + "\\go.bat",
+                                                "@echo off\r\necho ran> \"" + marker + "\"\r\n");
+        ASSERT_TRUE(platform::startConsole(script, "Quendral - wavpack")) << folderName;
+        ASSERT_TRUE(waitForFile(marker)) << folderName;
+        EXPECT_EQ(readFile(marker), "ran\r\n") << folderName;
+    }
+}
+
+#else
+
 // A stand-in terminal emulator: notes its arguments, then runs the command after its execute flag
 // as a user pressing Enter at once would.
 constexpr const char* kTerminal = "#!/bin/sh\n"
                                   "printf '%s\\n' \"$@\" > \"$0.args\"\n"
                                   "shift\n"
                                   "echo | \"$@\" > \"$0.out\"\n";
-
-bool waitForFile(const std::string& path) {
-    for (int i = 0; i < 200; ++i) {
-        if (std::filesystem::exists(path))
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
 
 TEST(StartConsole, RunsTheScriptInTheChosenTerminal) {
     ScratchFolder folder;
@@ -172,19 +195,26 @@ TEST(StartConsole, DoesNotWaitForATerminalThatRunsOn) {
         EXPECT_EQ(::kill(running, SIGTERM), 0) << ending << ": it was still running";
     }
 }
+#endif
 
 TEST(FindTool, LooksInTheGivenFolderFirstThenOnThePath) {
+    const char pathListSeparator = platform::kScriptKind == platform::ScriptKind::Batch ? ';' : ':';
+    const auto tool = [](const std::string& name) { return name + platform::kExecutableSuffix; };
     ScratchFolder folder;
     for (const char* name : {"first/tool", "path/tool", "path/other"})
-        folder.writeProgram(name, "#!/bin/sh\n");
-    folder.write("path/plain", "#!/bin/sh\n");
-    folder.makeFolder("path/folder");
-    ScopedEnvironment path("PATH", folder / "nowhere" + ":" + folder / "path");
-    EXPECT_EQ(platform::findTool("tool", folder / "first"), folder / "first/tool");
-    EXPECT_EQ(platform::findTool("other", folder / "first"), folder / "path/other");
-    EXPECT_EQ(platform::findTool("plain", folder / "first"), std::nullopt);
-    EXPECT_EQ(platform::findTool("folder", folder / "first"), std::nullopt);
-    EXPECT_EQ(platform::findTool("missing", folder / "first"), std::nullopt);
+        folder.writeProgram(tool(name), "#!/bin/sh\n");
+    folder.write(tool("path/plain"), "#!/bin/sh\n");
+    folder.makeFolder(tool("path/folder"));
+    ScopedEnvironment path("PATH", folder / "nowhere" + pathListSeparator + folder / "path");
+    EXPECT_EQ(platform::findTool(tool("tool"), folder / "first"), folder / tool("first/tool"));
+    EXPECT_EQ(platform::findTool(tool("other"), folder / "first"), folder / tool("path/other"));
+    EXPECT_EQ(platform::findTool(tool("folder"), folder / "first"), std::nullopt);
+    EXPECT_EQ(platform::findTool(tool("missing"), folder / "first"), std::nullopt);
+    // Only Linux knows files that may not be run.
+    if (platform::kScriptKind == platform::ScriptKind::Batch)
+        EXPECT_EQ(platform::findTool(tool("plain"), folder / "first"), folder / tool("path/plain"));
+    else
+        EXPECT_EQ(platform::findTool(tool("plain"), folder / "first"), std::nullopt);
 }
 
 // Whether the process has ended and is no longer running: gone, or a zombie that only waits to be

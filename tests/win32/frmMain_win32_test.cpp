@@ -1,0 +1,587 @@
+// The Windows main window: its controls made from the description, their handlers, the layout,
+// drops onto the list, the settings file and "Go", driven through window messages.
+#include "FileList.h"
+#include "FolderDialog.h"
+#include "OpenFileDialog.h"
+#include "ProgramMessage.h"
+#include "Win32Testing.h"
+#include "WineDifferences.h"
+#include "WindowDescription.h"
+#include "frmMain.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+
+using namespace win32test;
+using WindowDescription::ControlKind;
+
+namespace {
+
+constexpr int kStandardDpi = 96;
+constexpr double kTwipsPerPixel = 15;
+
+int pixels(double twips) {
+    return Twips::toPixels(twips, kStandardDpi);
+}
+
+class MainWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(Twips::dpiOf(nullptr), kStandardDpi)
+            << "the places below are worked out at 96 DPI";
+        std::filesystem::remove(settingsFile());
+    }
+    void TearDown() override {
+        frmMain::setScriptStarter({});
+        m_Folder::setFolderDialog({});
+        f_commdlg::setDialogRunner({});
+        ProgramMessage::setShower({});
+        std::filesystem::remove(settingsFile());
+    }
+
+    static std::unique_ptr<frmMain> open() {
+        auto window = std::make_unique<frmMain>();
+        window->show();
+        processMessages();
+        return window;
+    }
+
+    static void writeSettings(const std::string& formData, const std::string& controlData) {
+        writeFile(settingsFile(),
+                  "[Form Data]\r\n" + formData + "[Control Data]\r\n" + controlData);
+    }
+};
+
+// The list's rows as the job reads them.
+std::vector<std::string> pathsIn(const frmMain& window) {
+    std::vector<std::string> paths;
+    for (const ListEntry& entry : window.entries())
+        paths.push_back(entry.Tag + entry.Text);
+    return paths;
+}
+
+void selectRows(HWND list, std::initializer_list<int> rows) {
+    for (int row : rows) {
+        LVITEMA item{};
+        item.state = LVIS_SELECTED;
+        item.stateMask = LVIS_SELECTED;
+        ::SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+                       reinterpret_cast<LPARAM>(&item));
+    }
+}
+
+void drop(const frmMain& window, const std::vector<std::string>& paths) {
+    ::SendMessageA(window.control("lvMp3"), WM_DROPFILES, reinterpret_cast<WPARAM>(dropOf(paths)),
+                   0);
+}
+
+// ---- The control table ----
+
+struct ExpectedClass {
+    const char* windowClass;
+    LONG_PTR typeBits; // the style bits that tell the kind of button, edit box or list
+};
+
+ExpectedClass expectedClassOf(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::Command:
+    case ControlKind::BoldCommand:
+        return {"Button", BS_PUSHBUTTON};
+    case ControlKind::PushToggle:
+        return {"Button", BS_AUTOCHECKBOX | BS_PUSHLIKE};
+    case ControlKind::CheckBox:
+        return {"Button", BS_3STATE};
+    case ControlKind::OptionButton:
+        return {"Button", BS_RADIOBUTTON};
+    case ControlKind::TextBox:
+        return {"Edit", 0};
+    case ControlKind::CentredTextBox:
+        return {"Edit", ES_CENTER};
+    case ControlKind::DropDownList:
+        return {"ComboBox", CBS_DROPDOWNLIST};
+    case ControlKind::Frame:
+        return {"Button", BS_GROUPBOX};
+    case ControlKind::Label:
+        return {"Static", 0};
+    case ControlKind::FileList:
+        return {"SysListView32", LVS_REPORT};
+    case ControlKind::Tabs:
+        return {"SysTabControl32", 0};
+    }
+    return {"", 0};
+}
+
+// Where each container's places count from at the design size, in twips: a page from the tab
+// control's corner, a frame from its own corner on its page.
+std::map<std::string, std::pair<double, double>> designOrigins() {
+    std::map<std::string, std::pair<double, double>> origins{{"", {0, 0}}};
+    const double tabsLeft = 6135 / 2.0 - 3008;
+    for (const char* page : WindowDescription::kPageCaptions)
+        origins[page] = {tabsLeft, 2400};
+    for (const auto& spec : WindowDescription::mainWindowControls())
+        if (spec.kind == ControlKind::Frame)
+            origins[spec.name] = {origins.at(spec.parent).first + spec.place.left,
+                                  origins.at(spec.parent).second + spec.place.top};
+    return origins;
+}
+
+TEST_F(MainWindow, MakesEveryControlOfTheTableWithItsKindCaptionToolTipAndPlace) {
+    auto window = open();
+    const auto origins = designOrigins();
+    for (const auto& spec : WindowDescription::mainWindowControls()) {
+        SCOPED_TRACE(spec.name);
+        HWND control = window->control(spec.name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(::GetParent(control), window->handle());
+        const ExpectedClass expected = expectedClassOf(spec.kind);
+        EXPECT_EQ(classOf(control), expected.windowClass);
+        EXPECT_EQ(styleOf(control) & 0xF & expected.typeBits, expected.typeBits & 0xF);
+        if (spec.kind != ControlKind::DropDownList && spec.kind != ControlKind::Tabs &&
+            spec.kind != ControlKind::FileList) {
+            EXPECT_EQ(textOf(control), spec.caption);
+        }
+        expectToolTip(toolTipOf(window->toolTips(), window->handle(), control), spec.toolTip);
+
+        const auto [originLeft, originTop] = origins.at(spec.parent);
+        const double left = originLeft + spec.place.left;
+        const double top = originTop + spec.place.top;
+        const RECT place = placeInParent(control);
+        if (spec.kind == ControlKind::Tabs) {
+            EXPECT_EQ(place.left, pixels(59.5));
+            EXPECT_EQ(place.top, pixels(2400));
+        } else {
+            EXPECT_EQ(place.left, pixels(left));
+            EXPECT_EQ(place.top, pixels(top));
+        }
+        const int width = place.right - place.left;
+        const int height = place.bottom - place.top;
+        if (spec.kind == ControlKind::FileList) {
+            EXPECT_EQ(width, pixels(4920));
+            EXPECT_EQ(height, pixels(2270));
+        } else if (spec.kind == ControlKind::Label) {
+            EXPECT_GT(width, 0) << "sized to its caption";
+        } else {
+            EXPECT_EQ(width, pixels(spec.place.width));
+            if (spec.kind != ControlKind::DropDownList) {
+                EXPECT_EQ(height, pixels(spec.place.height));
+            }
+        }
+    }
+}
+
+TEST_F(MainWindow, GoIsTheOnlyBoldCaption) {
+    auto window = open();
+    for (const auto& spec : WindowDescription::mainWindowControls()) {
+        auto font =
+            reinterpret_cast<HFONT>(::SendMessageA(window->control(spec.name), WM_GETFONT, 0, 0));
+        LOGFONTA described{};
+        ASSERT_TRUE(::GetObjectA(font, sizeof described, &described)) << spec.name;
+        EXPECT_EQ(described.lfWeight >= FW_BOLD, spec.name == std::string("cmdGo")) << spec.name;
+        EXPECT_EQ(described.lfHeight, -11) << "8.25 points at 96 DPI, " << spec.name;
+    }
+}
+
+TEST_F(MainWindow, StartsWithoutSettingsAtTheDefaults) {
+    auto window = open();
+    EXPECT_EQ(window->Tab(), 0);
+    EXPECT_EQ(::SendMessageA(window->control("optNormal"), BM_GETCHECK, 0, 0), BST_CHECKED);
+    for (const char* other : {"optVeryFast", "optFast", "optHigh"})
+        EXPECT_EQ(::SendMessageA(window->control(other), BM_GETCHECK, 0, 0), BST_UNCHECKED)
+            << other;
+    EXPECT_EQ(textOf(window->control("cmbRaw")), "stereo");
+    for (const char* hidden : {"cmbRaw", "txtOpt", "txtOptLossy", "txtOptUnpack"})
+        EXPECT_FALSE(shown(window->control(hidden))) << hidden;
+    EXPECT_EQ(textOf(window->control("txtBitrate")), "320");
+    EXPECT_FALSE(::GetWindowLongPtrA(window->handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+    const SIZE client = clientSize(window->handle());
+    EXPECT_EQ(client.cx, pixels(6015));
+    EXPECT_EQ(client.cy, pixels(5970));
+}
+
+TEST_F(MainWindow, ShowsOnlyTheSelectedPagesFrames) {
+    auto window = open();
+    const std::map<int, std::vector<const char*>> pages{
+        {0, {"Frame1", "Frame2", "Frame6", "Frame10", "chkDel", "optHigh", "txtPath"}},
+        {1, {"Frame3", "Frame4", "Frame7", "Frame9", "txtBitrate", "Label1", "chkCorrection"}},
+        {2, {"Frame5", "Frame8", "Frame11", "chkVerify", "Command3"}}};
+    for (const auto& [page, names] : pages) {
+        clickTab(window->control("SSTab1"), page);
+        EXPECT_EQ(window->Tab(), page);
+        for (const auto& [other, otherNames] : pages)
+            for (const char* name : otherNames)
+                EXPECT_EQ(shown(window->control(name)), other == page) << name << " on " << page;
+    }
+}
+
+// ---- Dependent states ----
+
+struct DependentCase {
+    const char* checkBox;
+    int page;
+    std::vector<const char*> dependents;
+    bool enabling; // the box disables its dependents instead of showing them
+};
+
+const DependentCase kDependentCases[] = {
+    {"chkOpt", 0, {"txtOpt"}, false},
+    {"chkRaw", 0, {"cmbRaw"}, false},
+    {"chkOptLossy", 1, {"txtOptLossy"}, false},
+    {"chkOptUnpack", 2, {"txtOptUnpack"}, false},
+    {"chkVerify",
+     2,
+     {"chkYesUnpack", "chkTimeUnpack", "chkDelUnpack", "Frame8", "txtPathUnpack", "Command3"},
+     true},
+};
+
+bool dependentOn(HWND control, bool enabling) {
+    return enabling ? !::IsWindowEnabled(control) : shown(control);
+}
+
+TEST_F(MainWindow, ClicksShowAndEnableTheDependentControlsAndKeepTheirValues) {
+    auto window = open();
+    for (const DependentCase& rule : kDependentCases) {
+        SCOPED_TRACE(rule.checkBox);
+        clickTab(window->control("SSTab1"), rule.page);
+        HWND box = window->control(rule.checkBox);
+        HWND first = window->control(rule.dependents.front());
+        ::SetWindowTextA(first, "-kept");
+        const std::string kept = textOf(first);
+        for (bool checked : {true, false, true}) {
+            click(box);
+            EXPECT_EQ(::SendMessageA(box, BM_GETCHECK, 0, 0),
+                      checked ? BST_CHECKED : BST_UNCHECKED);
+            for (const char* dependent : rule.dependents)
+                EXPECT_EQ(dependentOn(window->control(dependent), rule.enabling), checked)
+                    << dependent;
+        }
+        EXPECT_EQ(textOf(first), kept);
+    }
+}
+
+TEST_F(MainWindow, RestoredCheckBoxesSetTheirDependentStates) {
+    writeSettings("", "frmMain.chkOpt.Value=1\r\nfrmMain.txtOpt.Value=-x3\r\n"
+                      "frmMain.chkVerify.Value=1\r\nfrmMain.chkRaw.Value=1\r\n"
+                      "frmMain.optFast.Value=True\r\n");
+    auto window = open();
+    EXPECT_TRUE(shown(window->control("txtOpt")));
+    EXPECT_EQ(textOf(window->control("txtOpt")), "-x3");
+    EXPECT_TRUE(shown(window->control("cmbRaw")));
+    EXPECT_EQ(textOf(window->control("cmbRaw")), "stereo") << "the raw mode's key is missing";
+    for (const char* name :
+         {"chkYesUnpack", "chkTimeUnpack", "chkDelUnpack", "Frame8", "txtPathUnpack", "Command3"})
+        EXPECT_FALSE(::IsWindowEnabled(window->control(name))) << name;
+    EXPECT_EQ(::SendMessageA(window->control("optFast"), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(::SendMessageA(window->control("optNormal"), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+}
+
+TEST_F(MainWindow, ModeButtonsClearEachOther) {
+    auto window = open();
+    for (const char* chosen : {"optHigh", "optVeryFast", "optFast", "optNormal"}) {
+        click(window->control(chosen));
+        for (const char* option : {"optVeryFast", "optFast", "optNormal", "optHigh"})
+            EXPECT_EQ(::SendMessageA(window->control(option), BM_GETCHECK, 0, 0) == BST_CHECKED,
+                      option == std::string(chosen))
+                << option << " after " << chosen;
+    }
+}
+
+TEST_F(MainWindow, OnTopMovesTheWindowInAndOutOfTheTopMostBandWhereItStands) {
+    auto window = open();
+    RECT before{};
+    ::GetWindowRect(window->handle(), &before);
+    for (bool onTop : {true, false, true}) {
+        click(window->control("chkOntop"));
+        EXPECT_EQ(window->isOnTop(), onTop);
+        EXPECT_EQ((::GetWindowLongPtrA(window->handle(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, onTop);
+        RECT now{};
+        ::GetWindowRect(window->handle(), &now);
+        EXPECT_TRUE(::EqualRect(&now, &before));
+    }
+}
+
+// ---- Resize ----
+
+void resizeOuter(HWND window, int width, int height) {
+    ::SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+    processMessages();
+}
+
+TEST_F(MainWindow, ResizingMovesTheButtonsAndTabsAndGrowsTheList) {
+    auto window = open();
+    RECT outer{};
+    ::GetWindowRect(window->handle(), &outer);
+    resizeOuter(window->handle(), outer.right - outer.left + 200, outer.bottom - outer.top + 100);
+    const SIZE client = clientSize(window->handle());
+    ASSERT_EQ(client.cx, pixels(6015) + 200);
+    ASSERT_EQ(client.cy, pixels(5970) + 100);
+    const RECT list = placeInParent(window->control("lvMp3"));
+    EXPECT_EQ(list.right - list.left, pixels(client.cx * kTwipsPerPixel - 180 - 915));
+    EXPECT_EQ(list.bottom - list.top, pixels(client.cy * kTwipsPerPixel - 3700));
+    const double outerWidth = client.cx * kTwipsPerPixel + 120;
+    const double outerHeight = client.cy * kTwipsPerPixel + 405;
+    for (const char* button : {"cmdAdd", "cmdRmv", "cmdClear", "chkOntop", "cmdAbout", "cmdGo"})
+        EXPECT_EQ(placeInParent(window->control(button)).left, pixels(outerWidth - 1095)) << button;
+    const RECT tabs = placeInParent(window->control("SSTab1"));
+    EXPECT_EQ(tabs.left, pixels(outerWidth / 2 - 3008));
+    EXPECT_EQ(tabs.top, pixels(outerHeight - 3975));
+    EXPECT_EQ(tabs.right - tabs.left, pixels(5900)) << "the tab control keeps its size";
+    EXPECT_EQ(placeInParent(window->control("Frame1")).top, tabs.top + pixels(480))
+        << "the pages move with their tab control";
+}
+
+TEST_F(MainWindow, NeverGetsSmallerThanTheMinimum) {
+    auto window = open();
+    MINMAXINFO limits{};
+    ::SendMessageA(window->handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    RECT minimumOuter{0, 0, pixels(6015), pixels(5970)};
+    ::AdjustWindowRectEx(&minimumOuter, WS_OVERLAPPEDWINDOW, FALSE, 0);
+    EXPECT_EQ(limits.ptMinTrackSize.x, minimumOuter.right - minimumOuter.left);
+    EXPECT_EQ(limits.ptMinTrackSize.y, minimumOuter.bottom - minimumOuter.top);
+
+    // Not even when a program asks, which the drag limit does not hold.
+    ::SetWindowPos(window->handle(), nullptr, 0, 0, 200, 150, SWP_NOMOVE | SWP_NOZORDER);
+    processMessages();
+    const SIZE client = clientSize(window->handle());
+    EXPECT_EQ(client.cx, pixels(6015));
+    EXPECT_EQ(client.cy, pixels(5970));
+    EXPECT_EQ(placeInParent(window->control("cmdGo")).left, pixels(5040));
+}
+
+TEST_F(MainWindow, MinimizingLaysNothingOutAndRestoringLaysOutAgain) {
+    auto window = open();
+    const RECT before = placeInParent(window->control("cmdGo"));
+    ::ShowWindow(window->handle(), SW_MINIMIZE);
+    processMessages();
+    const RECT minimized = placeInParent(window->control("cmdGo"));
+    EXPECT_TRUE(::EqualRect(&before, &minimized));
+    ::ShowWindow(window->handle(), SW_MAXIMIZE);
+    processMessages();
+    const SIZE client = clientSize(window->handle());
+    EXPECT_GT(client.cx, pixels(6015));
+    const RECT list = placeInParent(window->control("lvMp3"));
+    EXPECT_EQ(list.right - list.left, pixels(client.cx * kTwipsPerPixel - 180 - 915));
+}
+
+// ---- The file list ----
+
+TEST_F(MainWindow, ADropAddsFilesOfAnyTypeAndTheTracksOfFolders) {
+    ScratchFolder scratch;
+    const std::string folder = (scratch.path() / "album").string();
+    scratch.file("album/b.wav");
+    scratch.file("album/a.wv");
+    scratch.file("album/notes.txt");
+    scratch.file("album/inner/c.wav");
+    const std::string text = scratch.file("readme.txt");
+    scratch.file("empty/cover.jpg");
+    auto window = open();
+    drop(*window, {text, folder, (scratch.path() / "empty").string()});
+    EXPECT_EQ(pathsIn(*window),
+              (std::vector<std::string>{text, folder + "\\a.wv", folder + "\\b.wav"}));
+    EXPECT_EQ(window->entries().front().Tag, scratch.path().string() + "\\");
+    EXPECT_EQ(::SendMessageA(window->control("lvMp3"), LVM_GETCOLUMNWIDTH, 0, 0),
+              clientSize(window->control("lvMp3")).cx)
+        << "the column fills the list";
+}
+
+TEST_F(MainWindow, RemoveDeleteKeyAndClearEmptyTheList) {
+    ScratchFolder scratch;
+    std::vector<std::string> files;
+    for (const char* name : {"1.wav", "2.wav", "3.wav", "4.wav", "5.wav"})
+        files.push_back(scratch.file(name));
+    auto window = open();
+    HWND list = window->control("lvMp3");
+    drop(*window, files);
+
+    click(window->control("cmdRmv"));
+    EXPECT_EQ(pathsIn(*window).size(), 5u) << "nothing selected, nothing removed";
+
+    selectRows(list, {1, 3});
+    click(window->control("cmdRmv"));
+    EXPECT_EQ(pathsIn(*window), (std::vector<std::string>{files[0], files[2], files[4]}));
+
+    selectRows(list, {0});
+    ::SendMessageA(list, WM_KEYDOWN, VK_DELETE, 0);
+    ::SendMessageA(list, WM_KEYUP, VK_DELETE, 0xC0000001);
+    EXPECT_EQ(pathsIn(*window), (std::vector<std::string>{files[2], files[4]}));
+
+    click(window->control("cmdClear"));
+    EXPECT_TRUE(pathsIn(*window).empty());
+}
+
+TEST_F(MainWindow, AddFilesTakesTheChoiceOfTheOpenDialogWithOneFolderTag) {
+    auto window = open();
+    std::string filter;
+    f_commdlg::setDialogRunner([&](OPENFILENAMEA& request) {
+        filter.assign(request.lpstrFilter, 200);
+        const std::string reply("C:\\Music\0a.wav\0b.wv\0\0", 20);
+        std::copy(reply.begin(), reply.end(), request.lpstrFile);
+        request.nFileOffset = 9;
+        return TRUE;
+    });
+    click(window->control("cmdAdd"));
+    EXPECT_EQ(pathsIn(*window), (std::vector<std::string>{"C:\\Music\\a.wav", "C:\\Music\\b.wv"}));
+    EXPECT_EQ(filter.substr(0, filter.find('\0')), "WavPack and Wave files (*.wv,*.wav)");
+}
+
+// The real dialog of the system: the first move it gets is the hook's, which must put it in the
+// middle of the screen at the size it then has. A timer closes it once it is up.
+TEST_F(MainWindow, TheOpenDialogComesUpInTheMiddleOfTheScreen) {
+    auto window = open();
+    static std::optional<WINDOWPOS> firstMove;
+    firstMove.reset();
+    HHOOK watch = ::SetWindowsHookExA(
+        WH_CALLWNDPROCRET,
+        [](int code, WPARAM wParam, LPARAM lParam) -> LRESULT {
+            const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+            if (call->message == WM_WINDOWPOSCHANGED && classOf(call->hwnd) == "#32770" &&
+                textOf(call->hwnd) == "Open" && !firstMove) {
+                const auto* place = reinterpret_cast<const WINDOWPOS*>(call->lParam);
+                if (!(place->flags & SWP_NOMOVE))
+                    firstMove = *place;
+            }
+            return ::CallNextHookEx(nullptr, code, wParam, lParam);
+        },
+        nullptr, ::GetCurrentThreadId());
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR, DWORD) {
+        HWND dialog = ::FindWindowA("#32770", "Open");
+        if (dialog != nullptr && ::IsWindowVisible(dialog))
+            ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    DWORD failure = 0;
+    f_commdlg::setDialogRunner([&](OPENFILENAMEA& request) {
+        const BOOL chosen = ::GetOpenFileNameA(&request);
+        failure = ::CommDlgExtendedError();
+        return chosen;
+    });
+    click(window->control("cmdAdd"));
+    ::KillTimer(nullptr, timer);
+    ::UnhookWindowsHookEx(watch);
+    EXPECT_EQ(failure, 0u) << "the dialog came up";
+    EXPECT_TRUE(pathsIn(*window).empty()) << "cancelled";
+    ASSERT_TRUE(firstMove) << "the dialog was moved";
+    EXPECT_EQ(firstMove->flags & (SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE),
+              static_cast<UINT>(SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
+    EXPECT_NEAR(firstMove->x, (::GetSystemMetrics(SM_CXSCREEN) - firstMove->cx) / 2.0, 0.5);
+    EXPECT_NEAR(firstMove->y, (::GetSystemMetrics(SM_CYSCREEN) - firstMove->cy) / 2.0, 0.5);
+}
+
+TEST_F(MainWindow, BrowseButtonsFillTheirPagesBoxAndACancelEmptiesIt) {
+    auto window = open();
+    const std::map<const char*, std::pair<int, const char*>> buttons{
+        {"Command1", {0, "txtPath"}},
+        {"Command2", {1, "txtPathLossy"}},
+        {"Command3", {2, "txtPathUnpack"}}};
+    std::string title;
+    std::string answer;
+    m_Folder::setFolderDialog([&](HWND owner, const std::string& asked) {
+        EXPECT_EQ(owner, window->handle());
+        title = asked;
+        return answer;
+    });
+    for (const auto& [button, target] : buttons) {
+        clickTab(window->control("SSTab1"), target.first);
+        answer = "D:\\Packed";
+        click(window->control(button));
+        EXPECT_EQ(textOf(window->control(target.second)), "D:\\Packed");
+        answer = "";
+        click(window->control(button));
+        EXPECT_EQ(textOf(window->control(target.second)), "");
+    }
+    EXPECT_EQ(title, "Select an output directory");
+}
+
+// ---- Settings and "Go" ----
+
+TEST_F(MainWindow, ClosingWritesTheSameSettingsFileAsTheLinuxWindow) {
+    auto window = open();
+    ::SetWindowPos(window->handle(), nullptr, pixels(1200), pixels(900), 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER);
+    for (const char* box : {"chkOpt", "chkTime", "chkRaw"})
+        click(window->control(box));
+    clickTab(window->control("SSTab1"), 1);
+    for (const char* box : {"chkYesLossy", "chkCorrection"})
+        click(window->control(box));
+    clickTab(window->control("SSTab1"), 2);
+    click(window->control("chkVerify"));
+    click(window->control("chkOntop"));
+    click(window->control("optHigh"));
+    ::SetWindowTextA(window->control("txtOpt"), "-m -x6");
+    ::SetWindowTextA(window->control("txtPath"), "/home/user/Music/packed");
+    ::SetWindowTextA(window->control("txtBitrate"), "256");
+    ::SendMessageA(window->control("cmbRaw"), CB_SETCURSEL, 1, 0);
+    ::SendMessageA(window->control("lvMp3"), LVM_SETCOLUMNWIDTH, 0, 321);
+    ::SendMessageA(window->handle(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(window->handle(), nullptr) << "closing is never refused";
+    EXPECT_EQ(readFile(settingsFile()),
+              asTheProfileWriterLeavesIt(readFile(QUENDRAL_TEST_DATA "/frmMain_saved.ini")));
+}
+
+TEST_F(MainWindow, SavedSettingsComeBackAtTheNextStart) {
+    {
+        auto window = open();
+        click(window->control("chkOpt"));
+        ::SetWindowTextA(window->control("txtOpt"), "-x4");
+        click(window->control("optVeryFast"));
+        ::SendMessageA(window->control("cmbRaw"), CB_SETCURSEL, 1, 0);
+        resizeOuter(window->handle(), 700, 600);
+        ::SendMessageA(window->handle(), WM_CLOSE, 0, 0);
+    }
+    auto window = open();
+    EXPECT_TRUE(shown(window->control("txtOpt")));
+    EXPECT_EQ(textOf(window->control("txtOpt")), "-x4");
+    EXPECT_EQ(::SendMessageA(window->control("optVeryFast"), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(::SendMessageA(window->control("optNormal"), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(textOf(window->control("cmbRaw")), "mono");
+    RECT outer{};
+    ::GetWindowRect(window->handle(), &outer);
+    EXPECT_EQ(outer.right - outer.left, 700);
+    EXPECT_EQ(outer.bottom - outer.top, 600);
+}
+
+// The tool check looks beside the program; the script is caught before it runs.
+class GoTest : public MainWindow {
+protected:
+    void SetUp() override {
+        MainWindow::SetUp();
+        writeFile(m_tool, "");
+        frmMain::setScriptStarter([this](const std::string& script) {
+            m_script = readFile(script);
+            return succeeded();
+        });
+        ProgramMessage::setShower([this](HWND, const std::string& text) { m_messages += text; });
+    }
+    void TearDown() override {
+        std::filesystem::remove(m_tool);
+        MainWindow::TearDown();
+    }
+
+    std::filesystem::path m_tool = platform::programFolder() + "\\wavpack.exe";
+    std::string m_script;
+    std::string m_messages;
+};
+
+TEST_F(GoTest, AGrayedCheckBoxIsNotCountedAsTicked) {
+    writeSettings("", "frmMain.chkDel.Value=2\r\nfrmMain.chkTime.Value=1\r\n");
+    ScratchFolder scratch;
+    auto window = open();
+    EXPECT_EQ(::SendMessageA(window->control("chkDel"), BM_GETCHECK, 0, 0), BST_INDETERMINATE);
+    drop(*window, {scratch.file("a.wav")});
+    click(window->control("cmdGo"));
+    EXPECT_NE(m_script.find("\r\nwavpack -t @"), std::string::npos)
+        << "copy the time stamp, but do not delete:\n"
+        << m_script << m_messages;
+    EXPECT_EQ(::GetFocus(), window->control("lvMp3"));
+}
+
+TEST_F(GoTest, AnEmptyListIsReportedInTheProgramsMessageBox) {
+    auto window = open();
+    click(window->control("cmdGo"));
+    EXPECT_EQ(m_messages, "Nothing to do!");
+    EXPECT_TRUE(m_script.empty());
+}
+
+} // namespace

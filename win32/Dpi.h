@@ -1,0 +1,22 @@
+// Twips (1/1440 inch), the unit of every window place and size, and the pixels of a window's
+// screen at its DPI.
+#pragma once
+
+#include "WindowDescription.h"
+
+#include <windows.h>
+
+namespace Twips {
+
+// The logical dots per inch of the window's screen: 96 unless the system says otherwise.
+int dpiOf(HWND window);
+
+// 1440 divided by those dots per inch: 15 at 96 DPI.
+double perPixel(int dpi);
+
+int toPixels(double twips, int dpi);
+double fromPixels(int pixels, int dpi);
+
+RECT toPixels(const WindowDescription::TwipRect& twips, int dpi);
+
+} // namespace Twips

@@ -1,0 +1,179 @@
+// The file list `lvMp3`: the input files of the next job, with the handlers that fill and empty it.
+#include "FileList.h"
+
+#include "FileListEntries.h"
+#include "OpenFileDialog.h"
+#include "ProgramMessage.h"
+#include "WindowDescription.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+namespace m_ListView {
+
+void AutoSizeLastColumn(HWND listView) {
+    HWND header = ListView_GetHeader(listView);
+    const int count = Header_GetItemCount(header);
+    ::SendMessageA(listView, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(count - 1),
+                   LVSCW_AUTOSIZE_USEHEADER);
+}
+
+} // namespace m_ListView
+
+namespace {
+
+constexpr UINT_PTR kSubclassId = 1;
+// The longest name a row gives back whole.
+constexpr int kTextBufferLength = 32768;
+
+int rowCount(HWND list) {
+    return static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+}
+
+int nextRow(HWND list, int after, UINT flags) {
+    return static_cast<int>(
+        ::SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(after), MAKELPARAM(flags, 0)));
+}
+
+std::string rowText(HWND list, int row) {
+    std::string text(kTextBufferLength, '\0');
+    LVITEMA item{};
+    item.pszText = text.data();
+    item.cchTextMax = kTextBufferLength;
+    const auto length = ::SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row),
+                                       reinterpret_cast<LPARAM>(&item));
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+void setRowState(HWND list, int row, UINT state, UINT mask) {
+    LVITEMA item{};
+    item.state = state;
+    item.stateMask = mask;
+    ::SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+                   reinterpret_cast<LPARAM>(&item));
+}
+
+std::vector<std::string> droppedPaths(HDROP dropped) {
+    std::vector<std::string> paths;
+    const UINT count = ::DragQueryFileA(dropped, 0xFFFFFFFF, nullptr, 0);
+    for (UINT index = 0; index < count; ++index) {
+        std::string path(::DragQueryFileA(dropped, index, nullptr, 0) + 1, '\0');
+        path.resize(::DragQueryFileA(dropped, index, path.data(), static_cast<UINT>(path.size())));
+        paths.push_back(std::move(path));
+    }
+    return paths;
+}
+
+} // namespace
+
+FileList::FileList(HWND listView) : m_list(listView) {
+    ::SendMessageA(m_list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT,
+                   LVS_EX_FULLROWSELECT);
+    LVCOLUMNA column{};
+    column.mask = LVCF_TEXT;
+    column.pszText = const_cast<char*>(WindowDescription::kFileListHeader);
+    ::SendMessageA(m_list, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
+    ::DragAcceptFiles(m_list, TRUE);
+    ::SetWindowSubclass(m_list, listProcedure, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+}
+
+std::vector<ListEntry> FileList::entries() const {
+    std::vector<ListEntry> entries;
+    for (int row = 0; row < rowCount(m_list); ++row)
+        entries.push_back({m_tags.at(static_cast<std::size_t>(row)), rowText(m_list, row)});
+    return entries;
+}
+
+void FileList::append(const std::vector<ListEntry>& added) {
+    for (const ListEntry& entry : added) {
+        LVITEMA item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = rowCount(m_list);
+        item.pszText = const_cast<char*>(entry.Text.c_str());
+        ::SendMessageA(m_list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+        m_tags.push_back(entry.Tag);
+    }
+}
+
+void FileList::addFiles(HWND owner) {
+    const FileListEntries::Additions additions = FileListEntries::fromDialogChoice(
+        f_commdlg::ShowOpenDialog(owner, FileListEntries::kAddFilesFilter, false));
+    append(additions.entries);
+    // An empty list has no current entry to deselect and no column worth sizing.
+    const int current = nextRow(m_list, -1, LVNI_FOCUSED);
+    if (current >= 0) {
+        setRowState(m_list, current, 0, LVIS_SELECTED);
+        m_ListView::AutoSizeLastColumn(m_list);
+    }
+    tellLeftOut(owner, additions.leftOut);
+}
+
+// One message for all the files a drop or a dialog left out.
+void FileList::tellLeftOut(HWND owner, std::size_t count) {
+    if (count > 0)
+        ProgramMessage::show(owner, leftOutForLineBreaks(count));
+}
+
+// From the last row up, so the rows still to look at keep their numbers; the list view moves its
+// current entry on as rows go.
+void FileList::removeSelected() {
+    for (int row = rowCount(m_list) - 1; row >= 0; --row) {
+        if (::SendMessageA(m_list, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED)) {
+            ::SendMessageA(m_list, LVM_DELETEITEM, static_cast<WPARAM>(row), 0);
+            m_tags.erase(m_tags.begin() + row);
+        }
+    }
+    markCurrent();
+    m_ListView::AutoSizeLastColumn(m_list);
+}
+
+void FileList::markCurrent() {
+    const int current = nextRow(m_list, -1, LVNI_FOCUSED);
+    if (current >= 0)
+        setRowState(m_list, current, LVIS_SELECTED, LVIS_SELECTED);
+}
+
+void FileList::clearEntries() {
+    ::SendMessageA(m_list, LVM_DELETEALLITEMS, 0, 0);
+    m_tags.clear();
+    m_ListView::AutoSizeLastColumn(m_list);
+}
+
+// The drop is read, and nothing is told back to its source.
+void FileList::drop(HDROP dropped) {
+    const FileListEntries::Additions additions =
+        FileListEntries::fromDroppedPaths(droppedPaths(dropped));
+    append(additions.entries);
+    ::DragFinish(dropped);
+    m_ListView::AutoSizeLastColumn(m_list);
+    tellLeftOut(::GetAncestor(m_list, GA_ROOT), additions.leftOut);
+}
+
+LRESULT CALLBACK FileList::listProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
+                                         UINT_PTR, DWORD_PTR self) {
+    auto* fileList = reinterpret_cast<FileList*>(self);
+    switch (message) {
+    case WM_DROPFILES:
+        fileList->drop(reinterpret_cast<HDROP>(wParam));
+        return 0;
+    case WM_KEYUP:
+        if (wParam == VK_DELETE) {
+            fileList->removeSelected();
+            return 0;
+        }
+        break;
+    // The column follows the list's width, also when its vertical scroll bar comes or goes.
+    case WM_SIZE: {
+        const LRESULT result = ::DefSubclassProc(list, message, wParam, lParam);
+        m_ListView::AutoSizeLastColumn(list);
+        return result;
+    }
+    case WM_NCDESTROY:
+        ::RemoveWindowSubclass(list, listProcedure, kSubclassId);
+        break;
+    default:
+        break;
+    }
+    return ::DefSubclassProc(list, message, wParam, lParam);
+}

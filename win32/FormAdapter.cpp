@@ -1,0 +1,349 @@
+// The main window and its Win32 controls as the settings store walks them.
+#include "FormAdapter.h"
+
+#include "AsciiText.h"
+#include "Dpi.h"
+#include "frmMain.h"
+
+#include <commctrl.h>
+
+#include <cmath>
+#include <optional>
+
+using FormModel::Bound;
+using FormModel::PropertyValue;
+using FormModel::WindowState;
+using WindowDescription::ControlKind;
+
+namespace {
+
+constexpr char kFormName[] = "frmMain";
+
+Result<PropertyValue> found(const PropertyValue& value) {
+    return Result<PropertyValue>::success(value);
+}
+Result<PropertyValue> noSuchProperty(std::string_view name) {
+    return Result<PropertyValue>::failure("no property " + std::string(name));
+}
+Status refused(std::string_view name) {
+    return Status::failure("value refused by " + std::string(name));
+}
+
+// A whole number in the given range, or nothing.
+std::optional<int> wholeNumber(const PropertyValue& value, int min, int max) {
+    const double* number = std::get_if<double>(&value);
+    if (!number || *number < min || *number > max || *number != std::floor(*number))
+        return std::nullopt;
+    return static_cast<int>(*number);
+}
+
+// The text of a window in the ANSI code page, as the settings file holds it.
+std::string windowText(HWND window) {
+    std::string text(static_cast<std::size_t>(::GetWindowTextLengthA(window)) + 1, '\0');
+    text.resize(static_cast<std::size_t>(
+        ::GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+// A control with no properties and no collections: what the store passes over.
+class WindowControl : public FormModel::Control {
+public:
+    WindowControl(const frmMain::Control& control, std::string typeName)
+        : m_control(control), m_typeName(std::move(typeName)) {}
+
+    std::string typeName() const override { return m_typeName; }
+    std::string name() const override { return m_control.spec->name; }
+    // The window has no control arrays.
+    Result<int> index() const override {
+        return Result<int>::failure("not an element of a control array");
+    }
+    Result<PropertyValue> property(std::string_view name) const override {
+        return noSuchProperty(name);
+    }
+    Status setProperty(std::string_view name, const PropertyValue&) override {
+        return Status::failure("no property " + std::string(name));
+    }
+
+protected:
+    HWND handle() const { return m_control.handle; }
+
+private:
+    const frmMain::Control& m_control;
+    std::string m_typeName;
+};
+
+// A check box, or a push button that stays down while checked: Value 0 clear, 1 checked, 2 grayed.
+class CheckBoxControl : public WindowControl {
+public:
+    CheckBoxControl(frmMain& window, const frmMain::Control& control)
+        : WindowControl(control, "CheckBox"), m_window(window),
+          m_highest(control.spec->kind == ControlKind::CheckBox ? 2 : 1) {}
+
+    Result<PropertyValue> property(std::string_view name) const override {
+        if (!platform::equalIgnoringCase(name, "Value"))
+            return noSuchProperty(name);
+        return found(static_cast<double>(m_window.checkValue(this->name())));
+    }
+
+    // The window's handler runs on a change, as a click would.
+    Status setProperty(std::string_view name, const PropertyValue& value) override {
+        if (!platform::equalIgnoringCase(name, "Value"))
+            return WindowControl::setProperty(name, value);
+        const auto state = wholeNumber(value, 0, m_highest);
+        if (!state)
+            return refused(name);
+        m_window.setCheckValue(this->name(), *state);
+        return succeeded();
+    }
+
+private:
+    frmMain& m_window;
+    int m_highest; // a push button can't show grayed, so it takes only 0 and 1
+};
+
+class OptionButtonControl : public WindowControl {
+public:
+    OptionButtonControl(frmMain& window, const frmMain::Control& control)
+        : WindowControl(control, "OptionButton"), m_window(window) {}
+
+    Result<PropertyValue> property(std::string_view name) const override {
+        if (!platform::equalIgnoringCase(name, "Value"))
+            return noSuchProperty(name);
+        return found(::SendMessageA(handle(), BM_GETCHECK, 0, 0) == BST_CHECKED);
+    }
+
+    // Selecting clears the other buttons; clearing may leave them with none selected.
+    Status setProperty(std::string_view name, const PropertyValue& value) override {
+        if (!platform::equalIgnoringCase(name, "Value"))
+            return WindowControl::setProperty(name, value);
+        const bool* selected = std::get_if<bool>(&value);
+        if (!selected)
+            return refused(name);
+        m_window.setOptionValue(this->name(), *selected);
+        return succeeded();
+    }
+
+private:
+    frmMain& m_window;
+};
+
+class TextBoxControl : public WindowControl {
+public:
+    explicit TextBoxControl(const frmMain::Control& control) : WindowControl(control, "TextBox") {}
+
+    Result<PropertyValue> property(std::string_view name) const override {
+        if (platform::equalIgnoringCase(name, "Text"))
+            return found(windowText(handle()));
+        if (platform::equalIgnoringCase(name, "PasswordChar"))
+            return found(passwordChar());
+        return noSuchProperty(name);
+    }
+
+    Status setProperty(std::string_view name, const PropertyValue& value) override {
+        if (!platform::equalIgnoringCase(name, "Text"))
+            return WindowControl::setProperty(name, value);
+        const std::string* text = std::get_if<std::string>(&value);
+        if (!text)
+            return refused(name);
+        ::SetWindowTextA(handle(), text->c_str());
+        return succeeded();
+    }
+
+private:
+    // Empty unless the box masks what is typed.
+    std::string passwordChar() const {
+        const auto mask = static_cast<char>(::SendMessageA(handle(), EM_GETPASSWORDCHAR, 0, 0));
+        return mask != '\0' ? std::string(1, mask) : std::string();
+    }
+};
+
+// A drop-down list takes only the text of one of its entries, letter case and all.
+class ComboBoxControl : public WindowControl {
+public:
+    explicit ComboBoxControl(const frmMain::Control& control)
+        : WindowControl(control, "ComboBox") {}
+
+    Result<PropertyValue> property(std::string_view name) const override {
+        if (!platform::equalIgnoringCase(name, "Text"))
+            return noSuchProperty(name);
+        return found(windowText(handle()));
+    }
+
+    Status setProperty(std::string_view name, const PropertyValue& value) override {
+        if (!platform::equalIgnoringCase(name, "Text"))
+            return WindowControl::setProperty(name, value);
+        const std::string* text = std::get_if<std::string>(&value);
+        const std::optional<int> entry = text ? entryOf(*text) : std::nullopt;
+        if (!entry)
+            return refused(name);
+        ::SendMessageA(handle(), CB_SETCURSEL, static_cast<WPARAM>(*entry), 0);
+        return succeeded();
+    }
+
+private:
+    std::optional<int> entryOf(const std::string& text) const {
+        const auto count = static_cast<int>(::SendMessageA(handle(), CB_GETCOUNT, 0, 0));
+        for (int entry = 0; entry < count; ++entry) {
+            std::string item(static_cast<std::size_t>(::SendMessageA(
+                                 handle(), CB_GETLBTEXTLEN, static_cast<WPARAM>(entry), 0)) +
+                                 1,
+                             '\0');
+            ::SendMessageA(handle(), CB_GETLBTEXT, static_cast<WPARAM>(entry),
+                           reinterpret_cast<LPARAM>(item.data()));
+            if (item.c_str() == text)
+                return entry;
+        }
+        return std::nullopt;
+    }
+};
+
+// A list view's columns, counted from 1, each with its Width in twips.
+class ColumnHeaders : public FormModel::Collection {
+public:
+    explicit ColumnHeaders(HWND list) : m_list(list) {}
+
+    int count() const override { return Header_GetItemCount(ListView_GetHeader(m_list)); }
+
+    Result<PropertyValue> itemProperty(int item, std::string_view name) const override {
+        if (!exists(item) || !platform::equalIgnoringCase(name, "Width"))
+            return noSuchProperty(name);
+        const auto pixels = static_cast<int>(
+            ::SendMessageA(m_list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(item - 1), 0));
+        return found(Twips::fromPixels(pixels, Twips::dpiOf(m_list)));
+    }
+
+    Status setItemProperty(int item, std::string_view name, const PropertyValue& value) override {
+        if (!exists(item) || !platform::equalIgnoringCase(name, "Width"))
+            return Status::failure("no column property " + std::string(name));
+        const double* twips = std::get_if<double>(&value);
+        if (!twips || *twips < 0)
+            return refused(name);
+        ::SendMessageA(m_list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(item - 1),
+                       Twips::toPixels(*twips, Twips::dpiOf(m_list)));
+        return succeeded();
+    }
+
+private:
+    bool exists(int item) const { return item >= 1 && item <= count(); }
+
+    HWND m_list;
+};
+
+class ListViewControl : public WindowControl {
+public:
+    explicit ListViewControl(const frmMain::Control& control)
+        : WindowControl(control, "ListView"), m_columns(control.handle) {}
+
+    FormModel::Collection* columnHeaders() override { return &m_columns; }
+
+private:
+    ColumnHeaders m_columns;
+};
+
+// The control the settings store sees, with the type name it decides by.
+std::unique_ptr<FormModel::Control> adaptControl(frmMain& window, const frmMain::Control& control) {
+    switch (control.spec->kind) {
+    case ControlKind::CheckBox:
+    case ControlKind::PushToggle:
+        return std::make_unique<CheckBoxControl>(window, control);
+    case ControlKind::OptionButton:
+        return std::make_unique<OptionButtonControl>(window, control);
+    case ControlKind::TextBox:
+    case ControlKind::CentredTextBox:
+        return std::make_unique<TextBoxControl>(control);
+    case ControlKind::DropDownList:
+        return std::make_unique<ComboBoxControl>(control);
+    case ControlKind::FileList:
+        return std::make_unique<ListViewControl>(control);
+    case ControlKind::Command:
+    case ControlKind::BoldCommand:
+        return std::make_unique<WindowControl>(control, "CommandButton");
+    case ControlKind::Frame:
+        return std::make_unique<WindowControl>(control, "Frame");
+    case ControlKind::Label:
+        return std::make_unique<WindowControl>(control, "Label");
+    case ControlKind::Tabs:
+        return std::make_unique<WindowControl>(control, "SSTab");
+    }
+    return std::make_unique<WindowControl>(control, "Control");
+}
+
+} // namespace
+
+FormAdapter::FormAdapter(frmMain& window) : m_window(window) {
+    for (const frmMain::Control& control : window.controls())
+        m_controls.push_back(adaptControl(window, control));
+}
+
+FormAdapter::~FormAdapter() = default;
+
+std::string FormAdapter::name() const {
+    return kFormName;
+}
+
+double FormAdapter::bound(Bound which) const {
+    const WindowDescription::TwipRect outer = m_window.outerGeometryTwips();
+    switch (which) {
+    case Bound::Left:
+        return outer.left;
+    case Bound::Top:
+        return outer.top;
+    case Bound::Height:
+        return outer.height;
+    case Bound::Width:
+        return outer.width;
+    }
+    return 0;
+}
+
+Status FormAdapter::setBound(Bound which, std::int16_t twips) {
+    const WindowDescription::TwipRect outer = m_window.outerGeometryTwips();
+    switch (which) {
+    case Bound::Left:
+        m_window.moveTwips(twips, outer.top);
+        break;
+    case Bound::Top:
+        m_window.moveTwips(outer.left, twips);
+        break;
+    case Bound::Height:
+        m_window.resizeOuterTwips(outer.width, twips);
+        break;
+    case Bound::Width:
+        m_window.resizeOuterTwips(twips, outer.height);
+        break;
+    }
+    return succeeded();
+}
+
+WindowState FormAdapter::windowState() const {
+    if (m_window.isMinimized())
+        return WindowState::Minimized;
+    if (m_window.isMaximized())
+        return WindowState::Maximized;
+    return WindowState::Normal;
+}
+
+// Before the window is first shown the state is kept and takes effect when it is shown.
+Status FormAdapter::setWindowState(WindowState state) {
+    m_window.setShowState(state == WindowState::Minimized   ? SW_SHOWMINIMIZED
+                          : state == WindowState::Maximized ? SW_SHOWMAXIMIZED
+                                                            : SW_SHOWNORMAL);
+    return succeeded();
+}
+
+std::string FormAdapter::tag() const {
+    return m_window.tag();
+}
+
+Status FormAdapter::setTag(const std::string& tag) {
+    m_window.setTag(tag);
+    return succeeded();
+}
+
+int FormAdapter::controlCount() const {
+    return static_cast<int>(m_controls.size());
+}
+
+FormModel::Control& FormAdapter::control(int position) {
+    return *m_controls.at(static_cast<std::size_t>(position));
+}

@@ -1,0 +1,16 @@
+// Window placement helpers of m_Main: the top-most band and centring a window on its screen.
+#pragma once
+
+#include <windows.h>
+
+namespace m_Main {
+
+// Mode 0 leaves the top-most band, 1 joins it, 2 brings the window to the top of its band; any
+// other mode does nothing. The window keeps its place and size, and is activated.
+void SetTopMost(HWND window, int mode);
+
+// Centres the window's outer frame on its screen. A window that can't be moved (minimized or
+// maximized) stays where it is.
+void CenterForm(HWND window);
+
+} // namespace m_Main

@@ -1,0 +1,284 @@
+// The about window: the program's name, version and author, and links to its pages.
+#include "frmAbout.h"
+
+#include "Dpi.h"
+#include "LinkOpener.h"
+#include "WindowDescription.h"
+#include "WindowPlacement.h"
+#include "resource.h"
+
+#include <commctrl.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr char kWindowClass[] = "QuendralAbout";
+constexpr DWORD kWindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kWindowExtendedStyle = WS_EX_DLGMODALFRAME;
+constexpr COLORREF kLinkColour = RGB(0, 0, 255);
+constexpr COLORREF kPlainColour = RGB(0, 0, 0);
+constexpr UINT_PTR kSubclassId = 1;
+constexpr int kFirstControlId = 100;
+constexpr double kFontPoints = 8.25;
+
+HFONT createFont(int dpi, bool underline) {
+    LOGFONTA font{};
+    font.lfHeight = -static_cast<LONG>(std::lround(kFontPoints * dpi / 72));
+    font.lfWeight = FW_NORMAL;
+    font.lfUnderline = underline;
+    font.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynA(font.lfFaceName, "MS Shell Dlg 2", LF_FACESIZE);
+    return ::CreateFontIndirectA(&font);
+}
+
+void registerWindowClass() {
+    static const ATOM registered = [] {
+        WNDCLASSEXA windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = ::DefWindowProcA;
+        windowClass.hInstance = ::GetModuleHandleA(nullptr);
+        windowClass.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        windowClass.lpszClassName = kWindowClass;
+        return ::RegisterClassExA(&windowClass);
+    }();
+    (void)registered;
+}
+
+std::string versionText() {
+    return WindowDescription::versionText(QUENDRAL_VERSION_MAJOR, QUENDRAL_VERSION_MINOR);
+}
+
+// The label takes the size of its caption.
+void fitToCaption(HWND label, HFONT font) {
+    char text[256] = {};
+    ::GetWindowTextA(label, text, sizeof text);
+    HDC context = ::GetDC(label);
+    HGDIOBJ old = ::SelectObject(context, font);
+    SIZE size{};
+    ::GetTextExtentPoint32A(context, text, lstrlenA(text), &size);
+    ::SelectObject(context, old);
+    ::ReleaseDC(label, context);
+    ::SetWindowPos(label, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
+}
+
+void placeAt(HWND control, WindowDescription::TwipPoint place, int dpi) {
+    ::SetWindowPos(control, nullptr, Twips::toPixels(place.left, dpi),
+                   Twips::toPixels(place.top, dpi), 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
+} // namespace
+
+frmAbout::frmAbout(HWND owner, bool mainWindowOnTop) {
+    registerWindowClass();
+    const int dpi = Twips::dpiOf(owner);
+    const WindowDescription::TwipSize client = WindowDescription::kAboutClientSize;
+    RECT outer{0, 0, Twips::toPixels(client.width, dpi), Twips::toPixels(client.height, dpi)};
+    ::AdjustWindowRectExForDpi(&outer, kWindowStyle, FALSE, kWindowExtendedStyle,
+                               static_cast<UINT>(dpi));
+    m_window =
+        ::CreateWindowExA(kWindowExtendedStyle, kWindowClass, WindowDescription::kAboutCaption,
+                          kWindowStyle, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                          owner, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    if (m_window == nullptr)
+        throw std::runtime_error("the about window could not be made");
+    ::SetWindowLongPtrA(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    ::SetWindowLongPtrA(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProcedure));
+    m_font = createFont(Twips::dpiOf(m_window), false);
+    m_linkFont = createFont(Twips::dpiOf(m_window), true);
+    createControls();
+    ::SetWindowTextA(m_version, versionText().c_str());
+    fitToCaption(m_version, m_font);
+    m_Main::CenterForm(m_window);
+    if (mainWindowOnTop)
+        m_Main::SetTopMost(m_window, 1);
+}
+
+frmAbout::~frmAbout() {
+    if (m_window != nullptr)
+        ::DestroyWindow(m_window);
+    ::DeleteObject(m_font);
+    ::DeleteObject(m_linkFont);
+    ::DeleteObject(m_bitmap);
+}
+
+void frmAbout::show() {
+    ::ShowWindow(m_window, SW_SHOWNORMAL);
+    ::UpdateWindow(m_window);
+}
+
+void frmAbout::showModal(HWND owner, bool mainWindowOnTop) {
+    frmAbout about(owner, mainWindowOnTop);
+    ::EnableWindow(owner, FALSE);
+    about.show();
+    MSG message{};
+    while (about.m_window != nullptr && ::GetMessageA(&message, nullptr, 0, 0) > 0) {
+        if (!::IsDialogMessageA(about.m_window, &message)) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageA(&message);
+        }
+    }
+    if (message.message == WM_QUIT)
+        ::PostQuitMessage(static_cast<int>(message.wParam));
+    ::EnableWindow(owner, TRUE);
+    ::SetActiveWindow(owner);
+}
+
+HWND frmAbout::addControl(const char* windowClass, const char* caption, DWORD style, int id) {
+    HWND control = ::CreateWindowExA(
+        0, windowClass, caption, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, m_window,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleA(nullptr), nullptr);
+    ::SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
+    return control;
+}
+
+void frmAbout::createControls() {
+    const int dpi = Twips::dpiOf(m_window);
+    // The tip window belongs to no window: Wine keeps a window that owns a top-most popup out of
+    // the top-most band. It lifts itself to the top whenever it shows a tip.
+    m_toolTips =
+        ::CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
+                          nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    int id = kFirstControlId;
+    for (const WindowDescription::AboutLabel& spec : WindowDescription::aboutLabels()) {
+        HWND label = addControl("STATIC", spec.caption, SS_LEFT | SS_NOTIFY, id++);
+        placeAt(label, spec.place, dpi);
+        fitToCaption(label, m_font);
+        addToolTip(label, spec.toolTip);
+        if (spec.index < 0) {
+            m_version = label;
+            continue;
+        }
+        m_descriptions[static_cast<std::size_t>(spec.index)] = label;
+        ::SetWindowSubclass(label, linkProcedure, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    }
+    // The rule takes no mouse: moving over it is moving over the background.
+    const WindowDescription::TwipRect rule = WindowDescription::kRulePlace;
+    HWND line = addControl("STATIC", "", SS_ETCHEDHORZ, id++);
+    const RECT linePlace = Twips::toPixels(rule, dpi);
+    ::SetWindowPos(line, nullptr, linePlace.left, linePlace.top, linePlace.right - linePlace.left,
+                   2, SWP_NOZORDER);
+
+    m_bitmap = static_cast<HBITMAP>(::LoadImageA(::GetModuleHandleA(nullptr),
+                                                 MAKEINTRESOURCEA(IDB_WAVPACK), IMAGE_BITMAP, 0, 0,
+                                                 LR_DEFAULTCOLOR));
+    m_picture = addControl("STATIC", "", SS_BITMAP | SS_NOTIFY, id++);
+    ::SendMessageA(m_picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_bitmap));
+    placeAt(m_picture, WindowDescription::kPicturePlace, dpi);
+    addToolTip(m_picture, WindowDescription::kPictureToolTip);
+    ::SetWindowSubclass(m_picture, linkProcedure, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+}
+
+void frmAbout::addToolTip(HWND control, const char* text) {
+    if (*text == '\0')
+        return;
+    TTTOOLINFOA tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = m_window;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = const_cast<char*>(text);
+    ::SendMessageA(m_toolTips, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+int frmAbout::descriptionIndexOf(HWND control) const {
+    for (int index = 0; index < static_cast<int>(m_descriptions.size()); ++index)
+        if (m_descriptions[static_cast<std::size_t>(index)] == control)
+            return index;
+    return -1;
+}
+
+// "by Tovrin" takes no part in the link look.
+void frmAbout::setLinkLook(int index, bool link) {
+    if (index < 1)
+        return;
+    m_linkLook[static_cast<std::size_t>(index)] = link;
+    HWND label = lblDescription(index);
+    ::SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(link ? m_linkFont : m_font), FALSE);
+    ::InvalidateRect(label, nullptr, TRUE);
+}
+
+// The product name starts in the button-text colour, until the mouse first crosses the background.
+COLORREF frmAbout::textColour(int index) const {
+    if (m_linkLook.at(static_cast<std::size_t>(index)))
+        return kLinkColour;
+    if (index == 2 && !m_backgroundCrossed)
+        return ::GetSysColor(COLOR_BTNTEXT);
+    return kPlainColour;
+}
+
+void frmAbout::open(HWND clicked) {
+    const std::string target =
+        clicked == m_picture ? WindowDescription::pictureTarget()
+                             : WindowDescription::descriptionTarget(descriptionIndexOf(clicked));
+    if (!target.empty())
+        LinkOpener::open(m_window, target);
+}
+
+LRESULT CALLBACK frmAbout::linkProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
+                                         UINT_PTR, DWORD_PTR self) {
+    auto* about = reinterpret_cast<frmAbout*>(self);
+    switch (message) {
+    case WM_MOUSEMOVE:
+        about->setLinkLook(about->descriptionIndexOf(control), true);
+        return 0;
+    case WM_SETCURSOR: {
+        const int index = about->descriptionIndexOf(control);
+        if (control == about->m_picture || (index >= 0 && about->inLinkLook(index))) {
+            ::SetCursor(::LoadCursorA(nullptr, IDC_HAND));
+            return TRUE;
+        }
+        break;
+    }
+    case WM_NCDESTROY:
+        ::RemoveWindowSubclass(control, linkProcedure, kSubclassId);
+        break;
+    default:
+        break;
+    }
+    return ::DefSubclassProc(control, message, wParam, lParam);
+}
+
+LRESULT CALLBACK frmAbout::windowProcedure(HWND window, UINT message, WPARAM wParam,
+                                           LPARAM lParam) {
+    auto* self = reinterpret_cast<frmAbout*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (self == nullptr)
+        return ::DefWindowProcA(window, message, wParam, lParam);
+    return self->handle(message, wParam, lParam);
+}
+
+LRESULT frmAbout::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        if (HIWORD(wParam) == STN_CLICKED)
+            open(reinterpret_cast<HWND>(lParam));
+        return 0;
+    case WM_MOUSEMOVE:
+        m_backgroundCrossed = true;
+        setLinkLook(1, false);
+        setLinkLook(2, false);
+        return 0;
+    case WM_CTLCOLORSTATIC: {
+        const int index = descriptionIndexOf(reinterpret_cast<HWND>(lParam));
+        auto context = reinterpret_cast<HDC>(wParam);
+        ::SetBkMode(context, TRANSPARENT);
+        if (index >= 0)
+            ::SetTextColor(context, textColour(index));
+        return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
+    }
+    case WM_CLOSE:
+        ::DestroyWindow(m_window);
+        return 0;
+    case WM_NCDESTROY:
+        ::DestroyWindow(m_toolTips);
+        ::SetWindowLongPtrA(m_window, GWLP_USERDATA, 0);
+        m_window = nullptr;
+        return 0;
+    default:
+        return ::DefWindowProcA(m_window, message, wParam, lParam);
+    }
+}

@@ -1,0 +1,58 @@
+// The about window: the program's name, version and author, and links to its pages.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+
+class frmAbout {
+public:
+    // Makes the window centred on the screen, top-most when the main window is; show() shows it.
+    frmAbout(HWND owner, bool mainWindowOnTop);
+    ~frmAbout();
+    frmAbout(const frmAbout&) = delete;
+    frmAbout& operator=(const frmAbout&) = delete;
+
+    // Shows a new about window and returns when the user has closed it; the owner takes no input
+    // meanwhile.
+    static void showModal(HWND owner, bool mainWindowOnTop);
+
+    void show();
+    HWND handle() const { return m_window; }
+    // The three description labels: 0 the author, 1 the e-mail address, 2 the product name.
+    HWND lblDescription(int index) const {
+        return m_descriptions.at(static_cast<std::size_t>(index));
+    }
+    HWND lblVersion() const { return m_version; }
+    HWND picture() const { return m_picture; }
+    HWND toolTips() const { return m_toolTips; }
+
+    // Whether the description label shows the link look (blue, underlined, hand pointer).
+    bool inLinkLook(int index) const { return m_linkLook.at(static_cast<std::size_t>(index)); }
+    // The colour the description label's text is drawn in.
+    COLORREF textColour(int index) const;
+
+private:
+    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam);
+    static LRESULT CALLBACK linkProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
+                                          UINT_PTR id, DWORD_PTR self);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    HWND addControl(const char* windowClass, const char* caption, DWORD style, int id);
+    void createControls();
+    void addToolTip(HWND control, const char* text);
+    void setLinkLook(int index, bool link);
+    int descriptionIndexOf(HWND control) const;
+    void open(HWND clicked);
+
+    HWND m_window = nullptr;
+    HWND m_toolTips = nullptr;
+    HFONT m_font = nullptr;
+    HFONT m_linkFont = nullptr;
+    HBITMAP m_bitmap = nullptr;
+    std::array<HWND, 3> m_descriptions{};
+    std::array<bool, 3> m_linkLook{};
+    bool m_backgroundCrossed = false;
+    HWND m_version = nullptr;
+    HWND m_picture = nullptr;
+};

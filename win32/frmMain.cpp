@@ -1,0 +1,622 @@
+// The main window: the file list, the buttons and the three job pages.
+#include "frmMain.h"
+
+#include "Dpi.h"
+#include "FolderDialog.h"
+#include "FormAdapter.h"
+#include "ProgramMessage.h"
+#include "WindowPlacement.h"
+#include "f_INI.h"
+#include "frmAbout.h"
+#include "m_Main.h"
+#include "platform.h"
+#include "resource.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+using WindowDescription::Aspect;
+using WindowDescription::ControlKind;
+using WindowDescription::ControlSpec;
+using WindowDescription::TwipPoint;
+using WindowDescription::TwipRect;
+
+namespace {
+
+constexpr char kWindowClass[] = "QuendralMain";
+constexpr int kFirstControlId = 100;
+constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW;
+constexpr double kFontPoints = 8.25;
+constexpr char kFontFace[] = "MS Shell Dlg 2";
+// A drop-down list's window also holds its opened list: room for its two entries and more.
+constexpr int kDropDownHeights = 5;
+constexpr int kToolTipWidthInTwips = 6000;
+
+struct WindowClass {
+    const char* name;
+    DWORD style;
+    DWORD extendedStyle;
+};
+
+WindowClass classOf(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::Command:
+    case ControlKind::BoldCommand:
+        return {"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0};
+    case ControlKind::PushToggle:
+        return {"BUTTON", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP, 0};
+    // Grayed is a value the settings may hold; a click only ever checks or clears.
+    case ControlKind::CheckBox:
+        return {"BUTTON", BS_3STATE | WS_TABSTOP, 0};
+    case ControlKind::OptionButton:
+        return {"BUTTON", BS_RADIOBUTTON | WS_TABSTOP, 0};
+    case ControlKind::TextBox:
+        return {"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
+    case ControlKind::CentredTextBox:
+        return {"EDIT", ES_AUTOHSCROLL | ES_CENTER | WS_TABSTOP, WS_EX_CLIENTEDGE};
+    case ControlKind::DropDownList:
+        return {"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0};
+    case ControlKind::Frame:
+        return {"BUTTON", BS_GROUPBOX, 0};
+    // A label takes the mouse, so its tool tip shows.
+    case ControlKind::Label:
+        return {"STATIC", SS_LEFT | SS_NOTIFY, 0};
+    case ControlKind::FileList:
+        return {WC_LISTVIEWA, LVS_REPORT | LVS_SHOWSELALWAYS | WS_TABSTOP, WS_EX_CLIENTEDGE};
+    case ControlKind::Tabs:
+        return {WC_TABCONTROLA, WS_CLIPSIBLINGS | WS_TABSTOP, 0};
+    }
+    return {"STATIC", 0, 0};
+}
+
+int pageOfCaption(std::string_view caption) {
+    for (int page = 0; page < 3; ++page)
+        if (caption == WindowDescription::kPageCaptions[page])
+            return page;
+    return -1;
+}
+
+bool isPageCaption(std::string_view name) {
+    return pageOfCaption(name) >= 0;
+}
+
+bool inButtonColumn(std::string_view name) {
+    const auto column = WindowDescription::buttonColumn();
+    return std::find(column.begin(), column.end(), name) != column.end();
+}
+
+HFONT createFont(int dpi, int weight) {
+    LOGFONTA font{};
+    font.lfHeight = -static_cast<LONG>(std::lround(kFontPoints * dpi / 72));
+    font.lfWeight = weight;
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfQuality = CLEARTYPE_QUALITY;
+    lstrcpynA(font.lfFaceName, kFontFace, LF_FACESIZE);
+    return ::CreateFontIndirectA(&font);
+}
+
+SIZE textSize(HWND control, HFONT font) {
+    char text[256] = {};
+    ::GetWindowTextA(control, text, sizeof text);
+    HDC context = ::GetDC(control);
+    HGDIOBJ old = ::SelectObject(context, font);
+    SIZE size{};
+    ::GetTextExtentPoint32A(context, text, lstrlenA(text), &size);
+    ::SelectObject(context, old);
+    ::ReleaseDC(control, context);
+    return size;
+}
+
+void registerWindowClass() {
+    static const ATOM registered = [] {
+        WNDCLASSEXA windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = ::DefWindowProcA;
+        windowClass.hInstance = ::GetModuleHandleA(nullptr);
+        windowClass.hIcon = ::LoadIconA(windowClass.hInstance, MAKEINTRESOURCEA(IDI_QUENDRAL));
+        windowClass.hIconSm = static_cast<HICON>(
+            ::LoadImageA(windowClass.hInstance, MAKEINTRESOURCEA(IDI_QUENDRAL), IMAGE_ICON,
+                         ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), 0));
+        windowClass.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        windowClass.lpszClassName = kWindowClass;
+        return ::RegisterClassExA(&windowClass);
+    }();
+    (void)registered;
+}
+
+} // namespace
+
+frmMain::frmMain() {
+    registerWindowClass();
+    m_window = ::CreateWindowExA(0, kWindowClass, WindowDescription::kMainCaption, kWindowStyle,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                 nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    if (m_window == nullptr)
+        throw std::runtime_error("the main window could not be made");
+    ::SetWindowLongPtrA(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    ::SetWindowLongPtrA(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProcedure));
+    makeFonts();
+    const WindowDescription::TwipSize design = WindowDescription::kDesignClientSize;
+    m_layout = WindowDescription::layOutMainWindow(design, design.width);
+    createControls();
+    setKeyOrder();
+    addToolTips();
+    const SIZE outer =
+        outerSizeFor({Twips::toPixels(design.width, dpi()), Twips::toPixels(design.height, dpi())});
+    ::SetWindowPos(m_window, nullptr, 0, 0, outer.cx, outer.cy,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    layOut();
+    load();
+}
+
+frmMain::~frmMain() {
+    if (m_window != nullptr)
+        ::DestroyWindow(m_window);
+    ::DeleteObject(m_font);
+    ::DeleteObject(m_boldFont);
+}
+
+int frmMain::dpi() const {
+    return Twips::dpiOf(m_window);
+}
+
+void frmMain::makeFonts() {
+    ::DeleteObject(m_font);
+    ::DeleteObject(m_boldFont);
+    m_font = createFont(dpi(), FW_NORMAL);
+    m_boldFont = createFont(dpi(), FW_BOLD);
+    for (const Control& control : m_controls) {
+        HFONT font = control.spec->kind == ControlKind::BoldCommand ? m_boldFont : m_font;
+        ::SendMessageA(control.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    }
+}
+
+HWND frmMain::createControl(const ControlSpec& spec, int id) {
+    const WindowClass windowClass = classOf(spec.kind);
+    HWND created = ::CreateWindowExA(windowClass.extendedStyle, windowClass.name, spec.caption,
+                                     WS_CHILD | windowClass.style, 0, 0, 0, 0, m_window,
+                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                     ::GetModuleHandleA(nullptr), nullptr);
+    HFONT font = spec.kind == ControlKind::BoldCommand ? m_boldFont : m_font;
+    ::SendMessageA(created, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (spec.kind == ControlKind::DropDownList) {
+        for (const char* mode : WindowDescription::kRawModes)
+            ::SendMessageA(created, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(mode));
+    }
+    return created;
+}
+
+void frmMain::createControls() {
+    const auto specs = WindowDescription::mainWindowControls();
+    for (std::size_t index = 0; index < specs.size(); ++index) {
+        const ControlSpec& spec = specs[index];
+        HWND created = createControl(spec, kFirstControlId + static_cast<int>(index));
+        int page = pageOfCaption(spec.parent);
+        if (page < 0 && *spec.parent)
+            page = find(spec.parent)->page;
+        m_controls.push_back({&spec, created, page, !spec.hidden});
+        if (spec.kind == ControlKind::Tabs)
+            addPages();
+        if (spec.kind == ControlKind::FileList)
+            m_files = std::make_unique<FileList>(created);
+    }
+}
+
+void frmMain::addPages() {
+    HWND tabs = m_controls.back().handle;
+    int index = 0;
+    for (const char* caption : WindowDescription::kPageCaptions) {
+        TCITEMA item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = const_cast<char*>(caption);
+        ::SendMessageA(tabs, TCM_INSERTITEMA, static_cast<WPARAM>(index++),
+                       reinterpret_cast<LPARAM>(&item));
+    }
+}
+
+// The Tab key follows the windows' stacking order, so the focus stops are stacked in key order.
+// The pages' contents lie over the tab control and the frames, which are stacked below them all
+// so that they neither hide them nor take their clicks.
+void frmMain::setKeyOrder() {
+    HWND above = HWND_TOP;
+    for (const char* name : WindowDescription::focusOrder()) {
+        HWND stop = control(name);
+        ::SetWindowPos(stop, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        above = stop;
+    }
+    for (const Control& frame : m_controls)
+        if (frame.spec->kind == ControlKind::Frame)
+            ::SetWindowPos(frame.handle, HWND_BOTTOM, 0, 0, 0, 0,
+                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ::SetWindowPos(control("SSTab1"), HWND_BOTTOM, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // Every focus stop but the mode buttons starts a group of its own, so the arrow keys move
+    // among the mode buttons only.
+    for (const Control& stop : m_controls) {
+        const LONG_PTR style = ::GetWindowLongPtrA(stop.handle, GWL_STYLE);
+        const bool groupStart =
+            (style & WS_TABSTOP) && (stop.spec->kind != ControlKind::OptionButton ||
+                                     stop.spec->name == std::string_view("optVeryFast"));
+        if (groupStart)
+            ::SetWindowLongPtrA(stop.handle, GWL_STYLE, style | WS_GROUP);
+    }
+}
+
+void frmMain::addToolTips() {
+    // The tip window belongs to no window: Wine keeps a window that owns a top-most popup out of
+    // the top-most band. It lifts itself to the top whenever it shows a tip.
+    m_toolTips =
+        ::CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
+                          nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    ::SendMessageA(m_toolTips, TTM_SETMAXTIPWIDTH, 0, Twips::toPixels(kToolTipWidthInTwips, dpi()));
+    for (const Control& control : m_controls) {
+        if (*control.spec->toolTip == '\0')
+            continue;
+        TTTOOLINFOA tool{};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = m_window;
+        tool.uId = reinterpret_cast<UINT_PTR>(control.handle);
+        tool.lpszText = const_cast<char*>(control.spec->toolTip);
+        ::SendMessageA(m_toolTips, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+const frmMain::Control* frmMain::find(std::string_view name) const {
+    for (const Control& control : m_controls)
+        if (control.spec->name == name)
+            return &control;
+    return nullptr;
+}
+
+frmMain::Control* frmMain::find(std::string_view name) {
+    return const_cast<Control*>(std::as_const(*this).find(name));
+}
+
+HWND frmMain::control(std::string_view name) const {
+    const Control* found = find(name);
+    return found != nullptr ? found->handle : nullptr;
+}
+
+int frmMain::Tab() const {
+    return static_cast<int>(::SendMessageA(control("SSTab1"), TCM_GETCURSEL, 0, 0));
+}
+
+bool frmMain::isOnTop() const {
+    return checkValue("chkOntop") == BST_CHECKED;
+}
+
+int frmMain::checkValue(std::string_view name) const {
+    const LRESULT state = ::SendMessageA(control(name), BM_GETCHECK, 0, 0);
+    return state == BST_INDETERMINATE ? 2 : state == BST_CHECKED ? 1 : 0;
+}
+
+void frmMain::setCheckValue(std::string_view name, int value) {
+    if (checkValue(name) == value)
+        return;
+    const WPARAM state = value == 2 ? BST_INDETERMINATE : value == 1 ? BST_CHECKED : BST_UNCHECKED;
+    ::SendMessageA(control(name), BM_SETCHECK, state, 0);
+    applyRulesOf(name);
+}
+
+// Option buttons share the window, so a selected one clears the others itself.
+void frmMain::setOptionValue(std::string_view name, bool selected) {
+    for (const Control& option : m_controls) {
+        if (option.spec->kind != ControlKind::OptionButton)
+            continue;
+        const bool isThis = option.spec->name == name;
+        if (isThis || selected)
+            ::SendMessageA(option.handle, BM_SETCHECK,
+                           isThis && selected ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+}
+
+void frmMain::onCheckBoxClick(const Control& box) {
+    setCheckValue(box.spec->name, checkValue(box.spec->name) == 1 ? 0 : 1);
+}
+
+void frmMain::applyRulesOf(std::string_view checkBox) {
+    for (const WindowDescription::DependentRule& rule : WindowDescription::dependentRules())
+        if (rule.checkBox == checkBox)
+            applyRule(rule);
+}
+
+// Hiding or disabling never changes a control's own text or value.
+void frmMain::applyRule(const WindowDescription::DependentRule& rule) {
+    const bool applies = WindowDescription::ruleApplies(rule, checkValue(rule.checkBox));
+    if (rule.aspect == Aspect::TopMost)
+        m_Main::SetTopMost(m_window, applies ? 1 : 0);
+    for (const char* name : rule.dependents) {
+        Control& dependent = *find(name);
+        if (rule.aspect == Aspect::Visible)
+            dependent.shown = applies;
+        else
+            ::EnableWindow(dependent.handle, applies);
+    }
+    if (rule.aspect == Aspect::Visible)
+        updateVisibility();
+}
+
+// A control shows when it is shown itself and its page, if it has one, is the selected one.
+void frmMain::updateVisibility() {
+    const int selected = Tab();
+    for (const Control& control : m_controls) {
+        const bool visible = control.shown && (control.page < 0 || control.page == selected);
+        ::ShowWindow(control.handle, visible ? SW_SHOWNA : SW_HIDE);
+    }
+}
+
+void frmMain::onCommand(const Control& source, int notification) {
+    if (notification != BN_CLICKED)
+        return;
+    const std::string_view name = source.spec->name;
+    switch (source.spec->kind) {
+    case ControlKind::CheckBox:
+        onCheckBoxClick(source);
+        return;
+    case ControlKind::PushToggle:
+        applyRulesOf(name);
+        return;
+    case ControlKind::OptionButton:
+        setOptionValue(name, true);
+        return;
+    case ControlKind::Command:
+    case ControlKind::BoldCommand:
+        break;
+    default:
+        return;
+    }
+    if (name == "cmdAdd")
+        m_files->addFiles(m_window);
+    else if (name == "cmdRmv")
+        m_files->removeSelected();
+    else if (name == "cmdClear")
+        m_files->clearEntries();
+    else if (name == "cmdAbout")
+        frmAbout::showModal(m_window, isOnTop());
+    else if (name == "cmdGo")
+        go();
+    for (const WindowDescription::BrowseButton& browse : WindowDescription::browseButtons())
+        if (name == browse.button)
+            ::SetWindowTextA(
+                control(browse.box),
+                m_Folder::BrowseForFolder(m_window, WindowDescription::kFolderDialogTitle).c_str());
+}
+
+frmMain::ScriptStarter& frmMain::scriptStarter() {
+    static ScriptStarter starter = platform::startConsole;
+    return starter;
+}
+
+void frmMain::setScriptStarter(ScriptStarter starter) {
+    scriptStarter() = starter ? std::move(starter) : ScriptStarter(platform::startConsole);
+}
+
+// "Go": the job runs over the list and the active page; the cleaned boxes show what it used.
+void frmMain::go() {
+    JobBuilder::JobEnvironment environment = JobBuilder::systemEnvironment(
+        [this](const std::string& text) { ProgramMessage::show(m_window, text); });
+    environment.startScript = scriptStarter();
+    FormAdapter form(*this);
+    const std::vector<ListEntry> entries = m_files->entries();
+    const JobBuilder::JobOutcome outcome =
+        JobBuilder::runJob(entries, WindowDescription::gatherActiveTab(Tab(), form), environment);
+    if (outcome.cleaned)
+        showCleanedBoxes(*outcome.cleaned);
+    if (outcome.started)
+        ::SetFocus(m_files->handle());
+}
+
+void frmMain::showCleanedBoxes(const JobBuilder::CleanedBoxes& cleaned) {
+    const WindowDescription::PageBoxes boxes = WindowDescription::pageBoxes(Tab());
+    ::SetWindowTextA(control(boxes.outputFolder), cleaned.outputFolder.c_str());
+    ::SetWindowTextA(control(boxes.extraOptions), cleaned.extraOptions.c_str());
+}
+
+void frmMain::load() {
+    if (m_Main::FileExists(f_INI::defaultSettingsFile())) {
+        FormAdapter form(*this);
+        f_INI::LoadFormSettings(form, "", false);
+    } else {
+        setOptionValue(WindowDescription::kDefaultModeButton, true);
+    }
+    HWND rawMode = control("cmbRaw");
+    if (::GetWindowTextLengthA(rawMode) == 0)
+        ::SendMessageA(rawMode, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                       reinterpret_cast<LPARAM>(WindowDescription::kDefaultRawMode));
+    // Every rule holds from the start, whatever the restore did or left undone.
+    for (const WindowDescription::DependentRule& rule : WindowDescription::dependentRules())
+        applyRule(rule);
+}
+
+// Closing is never refused.
+void frmMain::close() {
+    FormAdapter form(*this);
+    f_INI::SaveFormSettings(form, "", true);
+    ::DestroyWindow(m_window);
+}
+
+SIZE frmMain::outerSizeFor(SIZE client) const {
+    RECT outer{0, 0, client.cx, client.cy};
+    ::AdjustWindowRectExForDpi(&outer, kWindowStyle, FALSE, 0, static_cast<UINT>(dpi()));
+    return {outer.right - outer.left, outer.bottom - outer.top};
+}
+
+WindowDescription::TwipRect frmMain::outerGeometryTwips() const {
+    RECT outer{};
+    RECT client{};
+    ::GetWindowRect(m_window, &outer);
+    ::GetClientRect(m_window, &client);
+    const WindowDescription::TwipSize frame = WindowDescription::kClassicFrame;
+    return {Twips::fromPixels(outer.left, dpi()), Twips::fromPixels(outer.top, dpi()),
+            Twips::fromPixels(client.right, dpi()) + frame.width,
+            Twips::fromPixels(client.bottom, dpi()) + frame.height};
+}
+
+void frmMain::moveTwips(double left, double top) {
+    ::SetWindowPos(m_window, nullptr, Twips::toPixels(left, dpi()), Twips::toPixels(top, dpi()), 0,
+                   0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void frmMain::resizeOuterTwips(double width, double height) {
+    const WindowDescription::TwipSize frame = WindowDescription::kClassicFrame;
+    const SIZE outer = outerSizeFor({Twips::toPixels(width - frame.width, dpi()),
+                                     Twips::toPixels(height - frame.height, dpi())});
+    ::SetWindowPos(m_window, nullptr, 0, 0, outer.cx, outer.cy,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool frmMain::isMinimized() const {
+    return ::IsWindowVisible(m_window) ? ::IsIconic(m_window) : m_showCommand == SW_SHOWMINIMIZED;
+}
+
+bool frmMain::isMaximized() const {
+    return ::IsWindowVisible(m_window) ? ::IsZoomed(m_window) : m_showCommand == SW_SHOWMAXIMIZED;
+}
+
+void frmMain::setShowState(int showCommand) {
+    m_showCommand = showCommand;
+    if (::IsWindowVisible(m_window))
+        ::ShowWindow(m_window, showCommand);
+}
+
+void frmMain::show() {
+    ::ShowWindow(m_window, m_showCommand);
+    ::UpdateWindow(m_window);
+}
+
+// Where a control stands in the client area: the list, the button column and the tab control
+// as the resize rules put them, everything else at its place in its container.
+TwipRect frmMain::placeOf(const Control& control) const {
+    const ControlSpec& spec = *control.spec;
+    TwipRect place = spec.place;
+    const std::string_view name = spec.name;
+    if (spec.kind == ControlKind::FileList) {
+        place.width = m_layout.list.width;
+        place.height = m_layout.list.height;
+    } else if (spec.kind == ControlKind::Tabs) {
+        place.left = m_layout.tabs.left;
+        place.top = m_layout.tabs.top;
+    } else if (inButtonColumn(name)) {
+        place.left = m_layout.buttonColumnLeft;
+    } else {
+        const TwipPoint origin = originOf(spec.parent);
+        place.left += origin.left;
+        place.top += origin.top;
+    }
+    return place;
+}
+
+// A page's places count from the tab control's corner, a frame's contents from the frame's.
+TwipPoint frmMain::originOf(std::string_view container) const {
+    if (container.empty())
+        return {};
+    if (isPageCaption(container))
+        return m_layout.tabs;
+    const Control& frame = *find(container);
+    const TwipPoint outer = originOf(frame.spec->parent);
+    return {outer.left + frame.spec->place.left, outer.top + frame.spec->place.top};
+}
+
+void frmMain::placeControls() {
+    for (const Control& control : m_controls) {
+        RECT place = Twips::toPixels(placeOf(control), dpi());
+        if (control.spec->kind == ControlKind::Label) {
+            const SIZE caption = textSize(control.handle, m_font);
+            place.right = place.left + caption.cx;
+            place.bottom = place.top + caption.cy;
+        }
+        if (control.spec->kind == ControlKind::DropDownList)
+            place.bottom = place.top + (place.bottom - place.top) * kDropDownHeights;
+        ::SetWindowPos(control.handle, nullptr, place.left, place.top, place.right - place.left,
+                       place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void frmMain::layOut() {
+    if (::IsIconic(m_window))
+        return;
+    RECT client{};
+    ::GetClientRect(m_window, &client);
+    const double buttonWidth =
+        Twips::fromPixels(Twips::toPixels(find("cmdRmv")->spec->place.width, dpi()), dpi());
+    m_layout = WindowDescription::layOutMainWindow(
+        {Twips::fromPixels(client.right, dpi()), Twips::fromPixels(client.bottom, dpi())},
+        buttonWidth);
+    const SIZE needed{Twips::toPixels(m_layout.client.width, dpi()),
+                      Twips::toPixels(m_layout.client.height, dpi())};
+    // Growing raises this handling again, which lays out at the corrected size.
+    if (needed.cx > client.right || needed.cy > client.bottom) {
+        const SIZE outer = outerSizeFor(needed);
+        ::SetWindowPos(m_window, nullptr, 0, 0, outer.cx, outer.cy,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    placeControls();
+    m_ListView::AutoSizeLastColumn(m_files->handle());
+}
+
+LRESULT CALLBACK frmMain::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<frmMain*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (self == nullptr)
+        return ::DefWindowProcA(window, message, wParam, lParam);
+    return self->handle(message, wParam, lParam);
+}
+
+LRESULT frmMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND: {
+        const int index = LOWORD(wParam) - kFirstControlId;
+        if (lParam != 0 && index >= 0 && index < static_cast<int>(m_controls.size()))
+            onCommand(m_controls[static_cast<std::size_t>(index)], HIWORD(wParam));
+        return 0;
+    }
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header->hwndFrom == control("SSTab1") && header->code == TCN_SELCHANGE)
+            updateVisibility();
+        return 0;
+    }
+    case WM_SIZE:
+        if (!m_controls.empty())
+            layOut();
+        return 0;
+    // The system holds a drag of the frame at the minimum size.
+    case WM_GETMINMAXINFO: {
+        const WindowDescription::TwipSize minimumOuter = WindowDescription::kMinimumOuterSize;
+        const WindowDescription::TwipSize frame = WindowDescription::kClassicFrame;
+        const SIZE outer =
+            outerSizeFor({Twips::toPixels(minimumOuter.width - frame.width, dpi()),
+                          Twips::toPixels(minimumOuter.height - frame.height, dpi())});
+        auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+        limits->ptMinTrackSize = {outer.cx, outer.cy};
+        return 0;
+    }
+    case WM_DPICHANGED: {
+        makeFonts();
+        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+        ::SetWindowPos(m_window, nullptr, suggested->left, suggested->top,
+                       suggested->right - suggested->left, suggested->bottom - suggested->top,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+        layOut();
+        return 0;
+    }
+    case WM_CLOSE:
+        close();
+        return 0;
+    case WM_NCDESTROY:
+        ::DestroyWindow(m_toolTips);
+        ::SetWindowLongPtrA(m_window, GWLP_USERDATA, 0);
+        m_window = nullptr;
+        if (m_endsProgram)
+            ::PostQuitMessage(0);
+        return 0;
+    default:
+        return ::DefWindowProcA(m_window, message, wParam, lParam);
+    }
+}

@@ -1,0 +1,122 @@
+// The main window: the file list, the buttons and the three job pages.
+#pragma once
+
+#include "FileList.h"
+#include "JobBuilder.h"
+#include "Result.h"
+#include "WindowDescription.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class frmMain {
+public:
+    // Makes the window and its controls and restores the saved settings; it is shown by show().
+    frmMain();
+    // Destroys the window without saving, unless it was closed before.
+    ~frmMain();
+    frmMain(const frmMain&) = delete;
+    frmMain& operator=(const frmMain&) = delete;
+
+    HWND handle() const { return m_window; }
+
+    // One control of the window as it was made from its description.
+    struct Control {
+        const WindowDescription::ControlSpec* spec;
+        HWND handle;
+        int page;   // the job page that holds it, or -1 for a control on the window itself
+        bool shown; // its own visibility; a page not selected hides it besides
+    };
+    // Every control, in the order in which the settings store visits them.
+    const std::vector<Control>& controls() const { return m_controls; }
+    // The named control's window; nullptr when there is none.
+    HWND control(std::string_view name) const;
+    // The window that shows the controls' tool tips.
+    HWND toolTips() const { return m_toolTips; }
+
+    // The index of the selected job page: 0 "Lossless", 1 "Hybrid", 2 "Unpack".
+    int Tab() const;
+    // Whether "On Top" is pressed.
+    bool isOnTop() const;
+
+    // A check box's value as the settings file holds it: 0 clear, 1 checked, 2 grayed.
+    int checkValue(std::string_view name) const;
+    // Sets a check box's value; a change runs its handler as a click does.
+    void setCheckValue(std::string_view name, int value);
+    // Selects an option button, which clears the others, or clears it alone.
+    void setOptionValue(std::string_view name, bool selected);
+
+    // The file list's entries in list order.
+    std::vector<ListEntry> entries() const { return m_files->entries(); }
+
+    // The window's place (its frame's top left corner) and outer size in twips. The outer size is
+    // the client area inside the frame the layout rules were drawn for, whatever frame the system
+    // draws, so a stored size comes back alike.
+    WindowDescription::TwipRect outerGeometryTwips() const;
+    // Move or resize the window as the user would; the resize handling runs at once.
+    void moveTwips(double left, double top);
+    void resizeOuterTwips(double width, double height);
+
+    // Minimized, maximized or normal; before the window is first shown the wish is kept for then.
+    bool isMinimized() const;
+    bool isMaximized() const;
+    void setShowState(int showCommand);
+    // Shows the window in the state last asked for (normal unless the settings said otherwise).
+    void show();
+
+    // The window's free text, kept for the settings store.
+    const std::string& tag() const { return m_tag; }
+    void setTag(std::string tag) { m_tag = std::move(tag); }
+
+    // Closing this window then ends the thread's message loop.
+    void endProgramWhenClosed() { m_endsProgram = true; }
+
+    // Who starts the job script instead of the console window; an empty function restores it.
+    using ScriptStarter = std::function<Status(const std::string& scriptPath)>;
+    static void setScriptStarter(ScriptStarter starter);
+
+private:
+    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void createControls();
+    HWND createControl(const WindowDescription::ControlSpec& spec, int id);
+    void addPages();
+    void setKeyOrder();
+    void addToolTips();
+    void makeFonts();
+    void onCommand(const Control& source, int notification);
+    void onCheckBoxClick(const Control& box);
+    void applyRulesOf(std::string_view checkBox);
+    void applyRule(const WindowDescription::DependentRule& rule);
+    void updateVisibility();
+    void go();
+    void showCleanedBoxes(const JobBuilder::CleanedBoxes& cleaned);
+    void load();
+    void close();
+    void layOut();
+    void placeControls();
+    WindowDescription::TwipRect placeOf(const Control& control) const;
+    WindowDescription::TwipPoint originOf(std::string_view container) const;
+    const Control* find(std::string_view name) const;
+    Control* find(std::string_view name);
+    int dpi() const;
+    SIZE outerSizeFor(SIZE client) const;
+    static ScriptStarter& scriptStarter();
+
+    HWND m_window = nullptr;
+    HWND m_toolTips = nullptr;
+    HFONT m_font = nullptr;
+    HFONT m_boldFont = nullptr;
+    std::vector<Control> m_controls;
+    std::unique_ptr<FileList> m_files;
+    WindowDescription::MainWindowLayout m_layout;
+    std::string m_tag;
+    int m_showCommand = SW_SHOWNORMAL;
+    bool m_endsProgram = false;
+};

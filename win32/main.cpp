@@ -1,0 +1,38 @@
+// Starts Quendral with its main window.
+#include "frmMain.h"
+
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+// With QUENDRAL_EXIT_WHEN_SHOWN set, the program prints "shown" once its window is up and ends:
+// the start-up benchmark measures the time until then.
+static bool exitWhenShown() {
+    return std::getenv("QUENDRAL_EXIT_WHEN_SHOWN") != nullptr;
+}
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
+                                        ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES |
+                                            ICC_TAB_CLASSES | ICC_BAR_CLASSES};
+    ::InitCommonControlsEx(&controls);
+    frmMain window;
+    window.endProgramWhenClosed();
+    window.show();
+    // The program ends as the yardstick does, leaving its window to the system: destroying it
+    // first would wait for the display, which is no part of starting.
+    if (exitWhenShown()) {
+        std::puts("shown");
+        std::fflush(stdout);
+        ::ExitProcess(0);
+    }
+    MSG message{};
+    while (::GetMessageA(&message, nullptr, 0, 0) > 0) {
+        if (!::IsDialogMessageA(window.handle(), &message)) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageA(&message);
+        }
+    }
+    return static_cast<int>(message.wParam);
+}
