@@ -9,8 +9,12 @@ void FileListModel::append(std::vector<ListEntry> added) {
         return;
     const int first = rowCount();
     beginInsertRows({}, first, first + static_cast<int>(added.size()) - 1);
-    m_entries.insert(m_entries.end(), std::make_move_iterator(added.begin()),
-                     std::make_move_iterator(added.end()));
+    // Into an empty list the entries come over whole, with no copy of any of them.
+    if (m_entries.empty())
+        m_entries = std::move(added);
+    else
+        m_entries.insert(m_entries.end(), std::make_move_iterator(added.begin()),
+                         std::make_move_iterator(added.end()));
     endInsertRows();
 }
 

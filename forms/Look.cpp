@@ -33,19 +33,18 @@ public:
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
 
+    // Only the caption's own place needs its text measured, which is the dearest part: the
+    // frame needs only the caption's height, and the contents are Fusion's.
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
                          const QWidget* widget) const override {
         const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
         if (control != CC_GroupBox || box == nullptr)
             return QProxyStyle::subControlRect(control, option, part, widget);
-        const QSize text = box->fontMetrics.size(Qt::TextShowMnemonic, box->text);
-        const QRect caption(box->rect.left() + captionIndent(*box), box->rect.top(),
-                            text.width() + 2 * kCaptionGap, text.height());
         switch (part) {
         case SC_GroupBoxLabel:
-            return caption;
+            return captionRect(*box);
         case SC_GroupBoxFrame:
-            return box->rect.adjusted(0, caption.center().y() - box->rect.top(), 0, 0);
+            return frameRect(*box);
         default:
             return QProxyStyle::subControlRect(control, option, part, widget);
         }
@@ -58,13 +57,16 @@ public:
             QProxyStyle::drawComplexControl(control, option, painter, widget);
             return;
         }
-        const QRect caption = subControlRect(control, option, SC_GroupBoxLabel, widget);
-        const QRect frame = subControlRect(control, option, SC_GroupBoxFrame, widget);
-        painter->save();
-        // The border breaks where the caption stands.
-        painter->setClipRegion(QRegion(box->rect) - caption);
-        qDrawShadeRect(painter, frame.adjusted(0, 0, -1, -1), box->palette, true);
-        painter->restore();
+        const QRect caption = captionRect(*box);
+        const QRect frame = frameRect(*box);
+        // The border breaks where the caption stands. It is drawn once for each rectangle of what
+        // the caption leaves: the painter draws far slower through a clip of any other shape.
+        for (const QRect& part : QRegion(box->rect) - caption) {
+            painter->save();
+            painter->setClipRect(part);
+            qDrawShadeRect(painter, frame.adjusted(0, 0, -1, -1), box->palette, true);
+            painter->restore();
+        }
         proxy()->drawItemText(painter, caption, Qt::AlignCenter | Qt::TextShowMnemonic,
                               box->palette, box->state.testFlag(State_Enabled), box->text,
                               QPalette::WindowText);
@@ -75,6 +77,19 @@ private:
 
     static int captionIndent(const QStyleOptionGroupBox& box) {
         return box.fontMetrics.averageCharWidth();
+    }
+
+    static QRect captionRect(const QStyleOptionGroupBox& box) {
+        const QSize text = box.fontMetrics.size(Qt::TextShowMnemonic, box.text);
+        return {box.rect.left() + captionIndent(box), box.rect.top(),
+                text.width() + 2 * kCaptionGap, text.height()};
+    }
+
+    // The border runs through the middle of the caption's line.
+    static QRect frameRect(const QStyleOptionGroupBox& box) {
+        const int captionMiddle =
+            (box.fontMetrics.size(Qt::TextShowMnemonic, QString()).height() - 1) / 2;
+        return box.rect.adjusted(0, captionMiddle, 0, 0);
     }
 };
 

@@ -132,6 +132,7 @@ void frmMain::createControls() {
             created->hide();
         parents[spec.name] = created;
         m_controls.push_back(created);
+        m_controlsByName.emplace(spec.name, created);
         if (spec.kind == ControlKind::OptionButton)
             m_modeGroup->addButton(static_cast<QRadioButton*>(created));
         if (spec.kind == ControlKind::Tabs) {

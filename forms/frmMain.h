@@ -9,7 +9,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QButtonGroup;
@@ -74,14 +76,18 @@ private:
     WindowDescription::MainWindowLayout currentLayout() const;
     QSizeF clientSizeTwips() const;
 
+    // Looked up in a table: a search of the widget tree, run for every control at start, walks
+    // past every inner part of every control.
     template <class Control> Control* control(const char* name) const {
-        return findChild<Control*>(QString::fromLatin1(name));
+        const auto found = m_controlsByName.find(std::string_view(name));
+        return found == m_controlsByName.end() ? nullptr : qobject_cast<Control*>(found->second);
     }
 
     TabControl* m_tabs = nullptr;
     QButtonGroup* m_modeGroup = nullptr;
     FileListView* m_files = nullptr;
     std::vector<QWidget*> m_controls;
+    std::map<std::string, QWidget*, std::less<>> m_controlsByName;
     bool m_layoutHeld = false;
 };
 

@@ -21,6 +21,7 @@ void addDroppedPath(const std::string& path, Additions& added) {
     std::vector<std::string> names;
     m_Main::ListFiles(path, std::string(kTrackPatterns), names, false);
     const std::string tag = path + platform::kSeparator;
+    added.entries.reserve(added.entries.size() + names.size());
     for (std::string& name : names) {
         if (!m_Main::CleanString(name).empty())
             added.add({tag, std::move(name)});

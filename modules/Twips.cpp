@@ -15,8 +15,15 @@ double perPixel(const QWidget& widget) {
     return kTwipsPerInch / widget.logicalDpiY();
 }
 
+namespace {
+// The resolution is asked once per rectangle: each asking goes through the widget's screen.
+int toPixels(double twips, double twipsPerPixel) {
+    return static_cast<int>(std::lround(twips / twipsPerPixel));
+}
+} // namespace
+
 int toPixels(double twips, const QWidget& widget) {
-    return static_cast<int>(std::lround(twips / perPixel(widget)));
+    return toPixels(twips, perPixel(widget));
 }
 
 double fromPixels(int pixels, const QWidget& widget) {
@@ -24,13 +31,15 @@ double fromPixels(int pixels, const QWidget& widget) {
 }
 
 QRect toPixels(const QRectF& twips, const QWidget& widget) {
-    return {toPixels(twips.left(), widget), toPixels(twips.top(), widget),
-            toPixels(twips.width(), widget), toPixels(twips.height(), widget)};
+    const double twipsPerPixel = perPixel(widget);
+    return {toPixels(twips.left(), twipsPerPixel), toPixels(twips.top(), twipsPerPixel),
+            toPixels(twips.width(), twipsPerPixel), toPixels(twips.height(), twipsPerPixel)};
 }
 
 QRectF fromPixels(const QRect& pixels, const QWidget& widget) {
-    return {fromPixels(pixels.left(), widget), fromPixels(pixels.top(), widget),
-            fromPixels(pixels.width(), widget), fromPixels(pixels.height(), widget)};
+    const double twipsPerPixel = perPixel(widget);
+    return {pixels.left() * twipsPerPixel, pixels.top() * twipsPerPixel,
+            pixels.width() * twipsPerPixel, pixels.height() * twipsPerPixel};
 }
 
 } // namespace Twips

@@ -92,8 +92,10 @@ std::string CleanString(std::string_view text) {
     return std::string(trimBlanks(text));
 }
 
+// One pass for each character, not a test of both at every position: each entry of a dropped
+// folder of many files is checked.
 bool holdsLineBreak(std::string_view text) {
-    return text.find_first_of("\r\n") != std::string_view::npos;
+    return text.find('\n') != std::string_view::npos || text.find('\r') != std::string_view::npos;
 }
 
 std::string AddBackslash(std::string_view path) {
@@ -167,7 +169,7 @@ void ListFiles(std::string folder, const std::string& patterns, std::vector<std:
             // Only the first match of a search is cleaned; later names keep blanks at their ends.
             // Cleaning a line break off a name would name another file.
             std::string name = firstMatch && !holdsLineBreak(entry.name) ? CleanString(entry.name)
-                                                                       : std::move(entry.name);
+                                                                         : std::move(entry.name);
             firstMatch = false;
             if (name == "." || name == "..")
                 continue;
