@@ -548,7 +548,7 @@ protected:
     void SetUp() override {
         MainWindow::SetUp();
         writeFile(m_tool, "");
-        frmMain::setScriptStarter([this](const std::string& script) {
+        frmMain::setScriptStarter([this](const std::string& script, const std::string&) {
             m_script = readFile(script);
             return succeeded();
         });
