@@ -172,6 +172,12 @@ void Document::scanFor(std::string_view prefix) const {
     const std::string_view text = m_text;
     const WordPrefix wordPrefix(prefix);
     std::optional<std::uint32_t> section;
+    // The last non-blank line seen, which becomes its section's tail when the section ends.
+    ReadLine tail;
+    const auto endSection = [&] {
+        if (findSections && section)
+            m_sectionTails[*section] = tail;
+    };
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t end = lineEnd(text, start);
         const std::size_t lineStart = start;
@@ -186,6 +192,7 @@ void Document::scanFor(std::string_view prefix) const {
         if (!maybeEntry || beginsWith(text, body, prefix, wordPrefix)) {
             const Line line = parseLine(text, lineStart);
             if (line.kind == LineKind::Section) {
+                endSection();
                 section = findSection(line.name);
                 if (!section)
                     section = addSection(line.name, where);
@@ -194,9 +201,9 @@ void Document::scanFor(std::string_view prefix) const {
                 addEntry(*section, line.name, where);
             }
         }
-        if (findSections && section)
-            m_sectionTails[*section] = where;
+        tail = where;
     }
+    endSection();
 }
 
 std::optional<std::uint32_t> Document::findSection(std::string_view name) const {
