@@ -157,7 +157,13 @@ bool beginsWith(std::string_view text, std::size_t at, std::string_view lowerPre
 
 } // namespace
 
-Document::Document(std::string text) : m_text(std::move(text)) {
+Document::Document(std::string_view text)
+    : Document(std::make_unique_for_overwrite<char[]>(text.size()), text.size()) {
+    std::memcpy(m_storage.get(), text.data(), text.size());
+}
+
+Document::Document(std::unique_ptr<char[]> text, std::size_t size)
+    : m_storage(std::move(text)), m_text(m_storage.get(), size) {
     if (!m_text.empty())
         m_readPieces.emplace(0, m_pieces.insert(m_pieces.end(), Piece{0, m_text.size(), {}}));
 }
@@ -233,7 +239,7 @@ void Document::addEntry(std::uint32_t section, std::string_view name, LineRef li
 std::string_view Document::view(const Piece& piece) const {
     if (piece.own)
         return *piece.own;
-    return std::string_view(m_text).substr(piece.start, piece.length);
+    return m_text.substr(piece.start, piece.length);
 }
 
 std::string_view Document::lineText(const LineRef& line) const {
@@ -242,7 +248,7 @@ std::string_view Document::lineText(const LineRef& line) const {
     const ReadLine& read = std::get<ReadLine>(line);
     if (const auto own = m_ownLines.find(read.start); own != m_ownLines.end())
         return *own->second->own;
-    return std::string_view(m_text).substr(read.start, read.end - read.start);
+    return m_text.substr(read.start, read.end - read.start);
 }
 
 std::string Document::value(std::string_view section, std::string_view key) const {
@@ -321,7 +327,7 @@ Document::Pieces::iterator Document::ownLine(const LineRef& line) {
     boundaryAt(read.end);
     const auto piece = boundaryAt(read.start);
     m_readPieces.erase(read.start);
-    piece->own = m_text.substr(read.start, read.end - read.start);
+    piece->own = std::string(m_text.substr(read.start, read.end - read.start));
     m_ownLines.emplace(read.start, piece);
     return piece;
 }
@@ -372,12 +378,12 @@ std::string Document::text() const {
 }
 
 std::string valueOf(std::string_view text, std::string_view section, std::string_view key) {
-    return Document(std::string(text)).value(section, key);
+    return Document(text).value(section, key);
 }
 
 std::string withValue(std::string_view text, std::string_view section, std::string_view key,
                       std::string_view value) {
-    Document document{std::string(text)};
+    Document document{text};
     document.set(section, key, value);
     return document.text();
 }
@@ -412,26 +418,35 @@ bool readSome(int fd, char* into, std::size_t size, std::size_t& got) {
     return n >= 0;
 }
 
+// A file's bytes, read into a buffer that is not set before.
+struct FileBytes {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+};
+
 // The whole content of an open plain file; a folder or a device is no settings file.
-std::optional<std::string> readOpenFile(int fd) {
+std::optional<FileBytes> readOpenFile(int fd) {
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
-    std::string text(static_cast<std::size_t>(info.st_size), '\0');
-    std::size_t total = 0;
-    for (std::size_t got = 1; total < text.size() && got > 0; total += got)
-        if (!readSome(fd, text.data() + total, text.size() - total, got))
+    // One byte more than measured, so that the read that finds the end also finds a file that
+    // has grown since.
+    std::size_t capacity = static_cast<std::size_t>(info.st_size) + 1;
+    FileBytes file{std::make_unique_for_overwrite<char[]>(capacity), 0};
+    for (std::size_t got = 1; got > 0; file.size += got) {
+        if (file.size == capacity) {
+            capacity *= 2;
+            auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+            std::memcpy(larger.get(), file.bytes.get(), file.size);
+            file.bytes = std::move(larger);
+        }
+        if (!readSome(fd, file.bytes.get() + file.size, capacity - file.size, got))
             return std::nullopt;
-    text.resize(total);
-    // The file may have grown since it was measured.
-    char more[4096];
-    for (std::size_t got = 1; got > 0; text.append(more, got))
-        if (!readSome(fd, more, sizeof more, got))
-            return std::nullopt;
-    return text;
+    }
+    return file;
 }
 
-std::optional<std::string> readPlainFile(const std::string& file) {
+std::optional<FileBytes> readPlainFile(const std::string& file) {
     // Not blocking, so that a pipe in the file's place is refused instead of waited on.
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -521,17 +536,19 @@ struct ProfileSession::State {
         auto text = readOpenFile(locked);
         if (!text)
             return failure("cannot read", errno);
-        document.emplace(std::move(*text));
+        document.emplace(std::move(text->bytes), text->size);
         return succeeded();
     }
 };
 
 ProfileSession::ProfileSession(const std::string& file, Purpose purpose)
     : m_state(std::make_unique<State>()) {
-    if (purpose == Purpose::Load)
-        m_state->document.emplace(readPlainFile(file).value_or(""));
-    else
+    if (purpose == Purpose::Load) {
+        auto text = readPlainFile(file).value_or(FileBytes{});
+        m_state->document.emplace(std::move(text.bytes), text.size);
+    } else {
         m_state->saveable = m_state->openForSaving(file);
+    }
 }
 
 ProfileSession::~ProfileSession() = default;
