@@ -5,6 +5,7 @@
 #include "LinuxFiles.h"
 #include "platform.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -13,6 +14,10 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform::profile {
 
@@ -128,23 +133,63 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view lowerPrefix)
     return true;
 }
 
-// Just past the line feed that ends the line from `start`, or the end of the text. Eight bytes are
-// looked at in one step: the lines of a settings file are short, and a library search costs more
-// to start than to run over them.
-std::size_t lineEnd(std::string_view text, std::size_t start) {
-    std::size_t at = start;
-    for (; kLittleEndian && at + sizeof(std::uint64_t) <= text.size();
-         at += sizeof(std::uint64_t)) {
-        const std::uint64_t feeds = wordAt(text, at) ^ (kOnes * '\n');
-        // The lowest flagged byte is the first line feed; those above it may be false alarms.
-        const std::uint64_t flags = (feeds - kOnes) & ~feeds & kHighBits;
-        if (flags == 0)
-            continue;
-        return at + static_cast<std::size_t>(std::countr_zero(flags)) / 8 + 1;
-    }
-    const auto newline = text.find('\n', at);
-    return newline == std::string_view::npos ? text.size() : newline + 1;
+// How many bytes of the text are looked at for line feeds in one step: one bit of a word each.
+constexpr std::size_t kBlockSize = 64;
+
+// One bit for each of `count` bytes of the text from `at`, set for a line feed.
+std::uint64_t feedsAmong(std::string_view text, std::size_t at, std::size_t count) {
+    std::uint64_t feeds = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        feeds |= std::uint64_t{text[at + i] == '\n'} << i;
+    return feeds;
 }
+
+// The same for the block of bytes from `at`, in whole vectors where the processor has them.
+std::uint64_t feedsIn(std::string_view text, std::size_t at) {
+    const std::size_t count = std::min(kBlockSize, text.size() - at);
+#if defined(__SSE2__)
+    constexpr std::size_t kVector = sizeof(__m128i);
+    if (count == kBlockSize) {
+        const __m128i feed = _mm_set1_epi8('\n');
+        std::uint64_t feeds = 0;
+        for (std::size_t part = 0; part < kBlockSize; part += kVector) {
+            const __m128i bytes =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + part));
+            const auto flags = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, feed)));
+            feeds |= std::uint64_t{flags} << part;
+        }
+        return feeds;
+    }
+#endif
+    return feedsAmong(text, at, count);
+}
+
+// The ends of a text's lines in order, each just past its line feed, the last one at the end of
+// the text. Settings files have many short lines: their line feeds are found a block at a time,
+// each byte of the text looked at once.
+class LineEnds {
+public:
+    explicit LineEnds(std::string_view text) : m_text(text) {}
+
+    std::size_t next() {
+        while (m_feeds == 0) {
+            if (m_next >= m_text.size())
+                return m_text.size();
+            m_block = m_next;
+            m_feeds = feedsIn(m_text, m_block);
+            m_next += kBlockSize;
+        }
+        const std::size_t feed = m_block + static_cast<std::size_t>(std::countr_zero(m_feeds));
+        m_feeds &= m_feeds - 1;
+        return feed + 1;
+    }
+
+private:
+    std::string_view m_text;
+    std::size_t m_next = 0;
+    std::size_t m_block = 0;
+    std::uint64_t m_feeds = 0;
+};
 
 // Whether the text at `at` begins with the prefix. The prefix holds no line feed, so a line
 // shorter than it never matches with bytes of the next line.
@@ -184,8 +229,9 @@ void Document::scanFor(std::string_view prefix) const {
         if (findSections && section)
             m_sectionTails[*section] = tail;
     };
+    LineEnds lineEnds(text);
     for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = lineEnd(text, start);
+        const std::size_t end = lineEnds.next();
         const std::size_t lineStart = start;
         start = end;
         std::size_t body = lineStart;
