@@ -152,10 +152,13 @@ std::uint64_t feedsIn(std::string_view text, std::size_t at) {
     if (count == kBlockSize) {
         const __m128i feed = _mm_set1_epi8('\n');
         std::uint64_t feeds = 0;
+        // Unrolled, the loop costs no more than its compares.
+#pragma GCC unroll 4
         for (std::size_t part = 0; part < kBlockSize; part += kVector) {
             const __m128i bytes =
                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + part));
-            const auto flags = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, feed)));
+            const auto flags =
+                static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, feed)));
             feeds |= std::uint64_t{flags} << part;
         }
         return feeds;
