@@ -207,7 +207,7 @@ bool beginsWith(std::string_view text, std::size_t at, std::string_view lowerPre
 
 Document::Document(std::string_view text)
     : Document(std::make_unique_for_overwrite<char[]>(text.size()), text.size()) {
-    std::memcpy(m_storage.get(), text.data(), text.size());
+    std::copy(text.begin(), text.end(), m_storage.get());
 }
 
 Document::Document(std::unique_ptr<char[]> text, std::size_t size)
