@@ -5,6 +5,7 @@
 #include "LinuxFiles.h"
 #include "platform.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -13,6 +14,10 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform::profile {
 
@@ -128,23 +133,66 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view lowerPrefix)
     return true;
 }
 
-// Just past the line feed that ends the line from `start`, or the end of the text. Eight bytes are
-// looked at in one step: the lines of a settings file are short, and a library search costs more
-// to start than to run over them.
-std::size_t lineEnd(std::string_view text, std::size_t start) {
-    std::size_t at = start;
-    for (; kLittleEndian && at + sizeof(std::uint64_t) <= text.size();
-         at += sizeof(std::uint64_t)) {
-        const std::uint64_t feeds = wordAt(text, at) ^ (kOnes * '\n');
-        // The lowest flagged byte is the first line feed; those above it may be false alarms.
-        const std::uint64_t flags = (feeds - kOnes) & ~feeds & kHighBits;
-        if (flags == 0)
-            continue;
-        return at + static_cast<std::size_t>(std::countr_zero(flags)) / 8 + 1;
-    }
-    const auto newline = text.find('\n', at);
-    return newline == std::string_view::npos ? text.size() : newline + 1;
+// How many bytes of the text are looked at for line feeds in one step: one bit of a word each.
+constexpr std::size_t kBlockSize = 64;
+
+// One bit for each of `count` bytes of the text from `at`, set for a line feed.
+std::uint64_t feedsAmong(std::string_view text, std::size_t at, std::size_t count) {
+    std::uint64_t feeds = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        feeds |= std::uint64_t{text[at + i] == '\n'} << i;
+    return feeds;
 }
+
+// The same for the block of bytes from `at`, in whole vectors where the processor has them.
+std::uint64_t feedsIn(std::string_view text, std::size_t at) {
+    const std::size_t count = std::min(kBlockSize, text.size() - at);
+#if defined(__SSE2__)
+    constexpr std::size_t kVector = sizeof(__m128i);
+    if (count == kBlockSize) {
+        const __m128i feed = _mm_set1_epi8('\n');
+        std::uint64_t feeds = 0;
+        // Unrolled, the loop costs no more than its compares.
+#pragma GCC unroll 4
+        for (std::size_t part = 0; part < kBlockSize; part += kVector) {
+            const __m128i bytes =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + part));
+            const auto flags =
+                static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, feed)));
+            feeds |= std::uint64_t{flags} << part;
+        }
+        return feeds;
+    }
+#endif
+    return feedsAmong(text, at, count);
+}
+
+// The ends of a text's lines in order, each just past its line feed, the last one at the end of
+// the text. Settings files have many short lines: their line feeds are found a block at a time,
+// each byte of the text looked at once.
+class LineEnds {
+public:
+    explicit LineEnds(std::string_view text) : m_text(text) {}
+
+    std::size_t next() {
+        while (m_feeds == 0) {
+            if (m_next >= m_text.size())
+                return m_text.size();
+            m_block = m_next;
+            m_feeds = feedsIn(m_text, m_block);
+            m_next += kBlockSize;
+        }
+        const std::size_t feed = m_block + static_cast<std::size_t>(std::countr_zero(m_feeds));
+        m_feeds &= m_feeds - 1;
+        return feed + 1;
+    }
+
+private:
+    std::string_view m_text;
+    std::size_t m_next = 0;
+    std::size_t m_block = 0;
+    std::uint64_t m_feeds = 0;
+};
 
 // Whether the text at `at` begins with the prefix. The prefix holds no line feed, so a line
 // shorter than it never matches with bytes of the next line.
@@ -157,7 +205,13 @@ bool beginsWith(std::string_view text, std::size_t at, std::string_view lowerPre
 
 } // namespace
 
-Document::Document(std::string text) : m_text(std::move(text)) {
+Document::Document(std::string_view text)
+    : Document(std::make_unique_for_overwrite<char[]>(text.size()), text.size()) {
+    std::copy(text.begin(), text.end(), m_storage.get());
+}
+
+Document::Document(std::unique_ptr<char[]> text, std::size_t size)
+    : m_storage(std::move(text)), m_text(m_storage.get(), size) {
     if (!m_text.empty())
         m_readPieces.emplace(0, m_pieces.insert(m_pieces.end(), Piece{0, m_text.size(), {}}));
 }
@@ -172,8 +226,15 @@ void Document::scanFor(std::string_view prefix) const {
     const std::string_view text = m_text;
     const WordPrefix wordPrefix(prefix);
     std::optional<std::uint32_t> section;
+    // The last non-blank line seen, which becomes its section's tail when the section ends.
+    ReadLine tail;
+    const auto endSection = [&] {
+        if (findSections && section)
+            m_sectionTails[*section] = tail;
+    };
+    LineEnds lineEnds(text);
     for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = lineEnd(text, start);
+        const std::size_t end = lineEnds.next();
         const std::size_t lineStart = start;
         start = end;
         std::size_t body = lineStart;
@@ -186,6 +247,7 @@ void Document::scanFor(std::string_view prefix) const {
         if (!maybeEntry || beginsWith(text, body, prefix, wordPrefix)) {
             const Line line = parseLine(text, lineStart);
             if (line.kind == LineKind::Section) {
+                endSection();
                 section = findSection(line.name);
                 if (!section)
                     section = addSection(line.name, where);
@@ -194,9 +256,9 @@ void Document::scanFor(std::string_view prefix) const {
                 addEntry(*section, line.name, where);
             }
         }
-        if (findSections && section)
-            m_sectionTails[*section] = where;
+        tail = where;
     }
+    endSection();
 }
 
 std::optional<std::uint32_t> Document::findSection(std::string_view name) const {
@@ -226,7 +288,7 @@ void Document::addEntry(std::uint32_t section, std::string_view name, LineRef li
 std::string_view Document::view(const Piece& piece) const {
     if (piece.own)
         return *piece.own;
-    return std::string_view(m_text).substr(piece.start, piece.length);
+    return m_text.substr(piece.start, piece.length);
 }
 
 std::string_view Document::lineText(const LineRef& line) const {
@@ -235,7 +297,7 @@ std::string_view Document::lineText(const LineRef& line) const {
     const ReadLine& read = std::get<ReadLine>(line);
     if (const auto own = m_ownLines.find(read.start); own != m_ownLines.end())
         return *own->second->own;
-    return std::string_view(m_text).substr(read.start, read.end - read.start);
+    return m_text.substr(read.start, read.end - read.start);
 }
 
 std::string Document::value(std::string_view section, std::string_view key) const {
@@ -314,7 +376,7 @@ Document::Pieces::iterator Document::ownLine(const LineRef& line) {
     boundaryAt(read.end);
     const auto piece = boundaryAt(read.start);
     m_readPieces.erase(read.start);
-    piece->own = m_text.substr(read.start, read.end - read.start);
+    piece->own = std::string(m_text.substr(read.start, read.end - read.start));
     m_ownLines.emplace(read.start, piece);
     return piece;
 }
@@ -365,12 +427,12 @@ std::string Document::text() const {
 }
 
 std::string valueOf(std::string_view text, std::string_view section, std::string_view key) {
-    return Document(std::string(text)).value(section, key);
+    return Document(text).value(section, key);
 }
 
 std::string withValue(std::string_view text, std::string_view section, std::string_view key,
                       std::string_view value) {
-    Document document{std::string(text)};
+    Document document{text};
     document.set(section, key, value);
     return document.text();
 }
@@ -405,26 +467,35 @@ bool readSome(int fd, char* into, std::size_t size, std::size_t& got) {
     return n >= 0;
 }
 
+// A file's bytes, read into a buffer that is not set before.
+struct FileBytes {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+};
+
 // The whole content of an open plain file; a folder or a device is no settings file.
-std::optional<std::string> readOpenFile(int fd) {
+std::optional<FileBytes> readOpenFile(int fd) {
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
-    std::string text(static_cast<std::size_t>(info.st_size), '\0');
-    std::size_t total = 0;
-    for (std::size_t got = 1; total < text.size() && got > 0; total += got)
-        if (!readSome(fd, text.data() + total, text.size() - total, got))
+    // One byte more than measured, so that the read that finds the end also finds a file that
+    // has grown since.
+    std::size_t capacity = static_cast<std::size_t>(info.st_size) + 1;
+    FileBytes file{std::make_unique_for_overwrite<char[]>(capacity), 0};
+    for (std::size_t got = 1; got > 0; file.size += got) {
+        if (file.size == capacity) {
+            capacity *= 2;
+            auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+            std::memcpy(larger.get(), file.bytes.get(), file.size);
+            file.bytes = std::move(larger);
+        }
+        if (!readSome(fd, file.bytes.get() + file.size, capacity - file.size, got))
             return std::nullopt;
-    text.resize(total);
-    // The file may have grown since it was measured.
-    char more[4096];
-    for (std::size_t got = 1; got > 0; text.append(more, got))
-        if (!readSome(fd, more, sizeof more, got))
-            return std::nullopt;
-    return text;
+    }
+    return file;
 }
 
-std::optional<std::string> readPlainFile(const std::string& file) {
+std::optional<FileBytes> readPlainFile(const std::string& file) {
     // Not blocking, so that a pipe in the file's place is refused instead of waited on.
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -514,17 +585,19 @@ struct ProfileSession::State {
         auto text = readOpenFile(locked);
         if (!text)
             return failure("cannot read", errno);
-        document.emplace(std::move(*text));
+        document.emplace(std::move(text->bytes), text->size);
         return succeeded();
     }
 };
 
 ProfileSession::ProfileSession(const std::string& file, Purpose purpose)
     : m_state(std::make_unique<State>()) {
-    if (purpose == Purpose::Load)
-        m_state->document.emplace(readPlainFile(file).value_or(""));
-    else
+    if (purpose == Purpose::Load) {
+        auto text = readPlainFile(file).value_or(FileBytes{});
+        m_state->document.emplace(std::move(text.bytes), text.size);
+    } else {
         m_state->saveable = m_state->openForSaving(file);
+    }
 }
 
 ProfileSession::~ProfileSession() = default;

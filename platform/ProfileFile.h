@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -20,7 +21,9 @@ namespace platform::profile {
 // the one before left, would give.
 class Document {
 public:
-    explicit Document(std::string text);
+    explicit Document(std::string_view text);
+    // A text of `size` bytes that the document takes over, such as a file's read straight into it.
+    Document(std::unique_ptr<char[]> text, std::size_t size);
     // Lines and names are kept as views into the text, so the document stays where it is made.
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
@@ -81,7 +84,8 @@ private:
     Pieces::iterator boundaryAt(std::size_t offset);
     std::string_view view(const Piece& piece) const;
 
-    std::string m_text;
+    std::unique_ptr<char[]> m_storage;
+    std::string_view m_text;
     Pieces m_pieces;
     // The pieces that are parts of the text as read, by where they start in it.
     std::map<std::size_t, Pieces::iterator> m_readPieces;

@@ -185,6 +185,23 @@ TEST(ChangingTextRefuses, KeysThatWouldNotReadBackAsThemselves) {
     }
 }
 
+// Line feeds are looked for a block of bytes at a time: a line may end anywhere in a block, on
+// its last byte, or run on into the next one, and the last line may end without a line feed.
+TEST(LongText, EveryLineIsFoundWhereverItEnds) {
+    for (std::size_t padding = 0; padding < 140; ++padding) {
+        SCOPED_TRACE(padding);
+        const std::string filler(padding, 'x');
+        const std::string text = "[S]\r\nfiller=" + filler + "\r\nk=v\r\n[T]\r\nlast=end";
+        profile::Document document{text};
+        EXPECT_EQ(document.value("S", "filler"), filler);
+        EXPECT_EQ(document.value("S", "k"), "v");
+        EXPECT_EQ(document.value("T", "last"), "end");
+        EXPECT_TRUE(document.set("S", "new", "n"));
+        EXPECT_EQ(document.text(),
+                  "[S]\r\nfiller=" + filler + "\r\nk=v\r\nnew=n\r\n[T]\r\nlast=end");
+    }
+}
+
 // A series of changes on one document, next to the same changes each made on the text the one
 // before left.
 struct SeriesCase {
