@@ -755,6 +755,9 @@ TEST_F(JobRun, WhatIsWrittenCleanedAndStartedWhenARunEnds) {
 }
 
 TEST_F(JobRun, TheConsoleIsTitledAfterTheProgramAndTheTool) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux only: the command interpreter keeps its own title";
+#endif
     ScratchFolder tools;
     for (const char* tool : {"wavpack", "wvunpack"})
         tools.writeProgram(tool, "#!/bin/sh\n");
@@ -969,6 +972,9 @@ TEST_F(JobRun, WorkedExamplesRunAgainstToolsOfEachGeneration) {
 }
 
 TEST_F(JobRun, WavPack5OnThePathReadsRawAudioWithRawPcm) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux only: its stand-in tools are shell scripts";
+#endif
     ScratchFolder tools;
     writeFakeTool(tools, "wavpack", "echo 'wavpack 5.6.0'");
     ScopedEnvironment path("PATH", tools.path());

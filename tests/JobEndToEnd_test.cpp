@@ -437,6 +437,9 @@ bool refusedByTheInstalledTool(const ActiveTab& state) {
 }
 
 TEST_F(EveryWindowSetting, PacksOnEveryLosslessAndHybridJobAndVerifies) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux only: it drives the tools installed on the search path; the Windows jobs run the tools beside the program";
+#endif
     struct Page {
         std::vector<ActiveTab> states;
         std::size_t distinctJobs; // the refusal included
@@ -459,6 +462,9 @@ TEST_F(EveryWindowSetting, PacksOnEveryLosslessAndHybridJobAndVerifies) {
 }
 
 TEST_F(EveryWindowSetting, UnpacksOrVerifiesOnEveryUnpackJob) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux only: it drives the tools installed on the search path; the Windows jobs run the tools beside the program";
+#endif
     const std::string packed = m_root.write("packed/track.wav", waveFile(0));
     ASSERT_EQ(runAndWait({installedTool("wavpack"), "-q", packed}, m_root / "pack.log"), 0)
         << readFile(m_root / "pack.log");
@@ -497,6 +503,9 @@ bool listedInHelp(const std::string& help, const std::string& option) {
 }
 
 TEST(WavPackHelp, ListsEverySwitchTheWindowCanWrite) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux only: it reads the help of the tools installed on the search path";
+#endif
     for (const auto& states : {everyLosslessState(), everyHybridState(), everyUnpackState()}) {
         const std::string tool =
             installedTool(states.front().index() == 2 ? "wvunpack" : "wavpack");

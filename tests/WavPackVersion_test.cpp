@@ -51,6 +51,9 @@ TEST(WavPackVersionReply, OnlyTheFifthGenerationAndLaterSpeakTheNewCommandLine) 
 }
 
 TEST(WavPackVersionAsk, AsksTheToolWithVersionAndTakesAnyToolThatCantSayForTheDesigns) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux only: its stand-in tools are shell scripts";
+#endif
     struct Row {
         const char* name;
         const char* script; // empty: the file is not a program
@@ -85,6 +88,9 @@ TEST(WavPackVersionAsk, AsksTheToolWithVersionAndTakesAnyToolThatCantSayForTheDe
 }
 
 TEST(WavPackVersionAsk, TheInstalledToolsSpeakTheNewCommandLine) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux only: it asks the tools installed on the search path; the Windows jobs run the tools beside the program";
+#endif
     for (const std::string name : {"wavpack", "wvunpack"}) {
         const auto path = platform::findTool(name, "/nonexistent");
         ASSERT_TRUE(path) << name << " is not installed";

@@ -1010,9 +1010,12 @@ TEST_F(SettingsStore, SectionNamesWithBlanksInsideTheirBracketsAreTheSectionsThe
     f_INI::SaveFormSettings(*window, file, true);
     const std::string text = contents();
     EXPECT_EQ(std::count(text.begin(), text.end(), '['), 2) << text;
-    EXPECT_EQ(text.rfind("[ Form Data ]\r\nfrmMain.Left=300\r\nfrmMain.Top=400\r\n", 0), 0u)
-        << text;
-    EXPECT_THAT(text, HasSubstr("[\tControl Data  ]\r\nfrmMain.chkDel.Value=1\r\n"));
+    // Wine's writer rewrites every section line without the blanks inside its brackets.
+    const bool headersRewritten = runningUnderWine();
+    const std::string formData = headersRewritten ? "[Form Data]" : "[ Form Data ]";
+    const std::string controlData = headersRewritten ? "[Control Data]" : "[\tControl Data  ]";
+    EXPECT_EQ(text.rfind(formData + "\r\nfrmMain.Left=300\r\nfrmMain.Top=400\r\n", 0), 0u) << text;
+    EXPECT_THAT(text, HasSubstr(controlData + "\r\nfrmMain.chkDel.Value=1\r\n"));
 }
 
 // ---- Bad settings files ------------------------------------------------------------------------

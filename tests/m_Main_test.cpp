@@ -513,6 +513,9 @@ TEST(ListFiles, CleansOnlyTheFirstNameOfEachPattern) {
 
 // Cleaning "\nb.wav" down to "b.wav" would name another file; such a name comes whole.
 TEST(ListFiles, NeverCleansALineBreakOffAName) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux only: Windows file names can't hold a line break";
+#endif
     for (const char* name : {"\nb.wav", "\r\nb.wav", "  \nb.wav ", "b.wav\r"}) {
         SCOPED_TRACE(testing::PrintToString(name));
         ScratchFolder temp;
@@ -629,6 +632,9 @@ struct TrickyFolder {
 // The folder is read once for all patterns; the names must still come pattern after pattern, in
 // the file system's order, a name as often as patterns match it.
 TEST(ListFiles, KeepsTheFileSystemsOrderForEveryPattern) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux only: its folder holds links and names that are not in the ANSI code page";
+#endif
     const TrickyFolder tricky;
     using Entry = TrickyFolder::Entry;
     struct Case {

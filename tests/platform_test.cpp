@@ -232,6 +232,9 @@ std::string firstLineOf(const std::string& text) {
 }
 
 TEST(RunForOutput, GivesTheStandardOutputOnlyAndNoInput) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux only: its stand-in programs are shell scripts";
+#endif
     ScratchFolder folder;
     const std::string program = folder.writeProgram(
         "it's a tool", "#!/bin/sh\nprintf 'out %s\\n' \"$@\"; echo err >&2; cat; exit 3\n");
@@ -252,6 +255,9 @@ TEST(RunForOutput, NamesTheProgramThatCannotBeRun) {
 }
 
 TEST(RunForOutput, StopsAProgramThatDoesNotEndInTimeWithAllItStarted) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux only: its stand-in programs are shell scripts";
+#endif
     struct Row {
         const char* name;
         const char* script; // writes the ids of the processes that must be stopped to "$0.pids"
