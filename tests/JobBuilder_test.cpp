@@ -906,6 +906,9 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
 // byte. A tool of WavPack 5 gives the same jobs but the one that asks for a self-extracting
 // executable, which is refused before any file is written.
 TEST_F(JobRun, WorkedExamplesRunAgainstToolsOfEachGeneration) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux only: its stand-in tools are shell scripts";
+#endif
     struct Tool {
         const char* name;
         const char* answer; // NAME stands for the tool's own name
