@@ -262,8 +262,9 @@ Result<std::string> runForOutput(const std::vector<std::string>& argv,
     std::string output;
     const bool complete = readUntilEnded(process.hProcess, readEnd, deadline, output);
     if (!complete) {
+        // Bounded too: a process the system can't stop must not hold up Go.
         ::TerminateProcess(process.hProcess, 1);
-        ::WaitForSingleObject(process.hProcess, INFINITE);
+        ::WaitForSingleObject(process.hProcess, 2000);
     }
     ::CloseHandle(process.hProcess);
     ::CloseHandle(readEnd);
