@@ -36,3 +36,15 @@ RECT toPixels(const WindowDescription::TwipRect& twips, int dpi) {
 }
 
 } // namespace Twips
+
+SIZE captionSize(HWND control, HFONT font) {
+    char text[256] = {};
+    ::GetWindowTextA(control, text, sizeof text);
+    HDC context = ::GetDC(control);
+    HGDIOBJ old = ::SelectObject(context, font);
+    SIZE size{};
+    ::GetTextExtentPoint32A(context, text, lstrlenA(text), &size);
+    ::SelectObject(context, old);
+    ::ReleaseDC(control, context);
+    return size;
+}

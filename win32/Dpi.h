@@ -20,3 +20,6 @@ double fromPixels(int pixels, int dpi);
 RECT toPixels(const WindowDescription::TwipRect& twips, int dpi);
 
 } // namespace Twips
+
+// The size in pixels of the control's caption written in the font.
+SIZE captionSize(HWND control, HFONT font);

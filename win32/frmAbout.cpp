@@ -54,14 +54,7 @@ std::string versionText() {
 
 // The label takes the size of its caption.
 void fitToCaption(HWND label, HFONT font) {
-    char text[256] = {};
-    ::GetWindowTextA(label, text, sizeof text);
-    HDC context = ::GetDC(label);
-    HGDIOBJ old = ::SelectObject(context, font);
-    SIZE size{};
-    ::GetTextExtentPoint32A(context, text, lstrlenA(text), &size);
-    ::SelectObject(context, old);
-    ::ReleaseDC(label, context);
+    const SIZE size = captionSize(label, font);
     ::SetWindowPos(label, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
 }
 

@@ -99,18 +99,6 @@ HFONT createFont(int dpi, int weight) {
     return ::CreateFontIndirectA(&font);
 }
 
-SIZE textSize(HWND control, HFONT font) {
-    char text[256] = {};
-    ::GetWindowTextA(control, text, sizeof text);
-    HDC context = ::GetDC(control);
-    HGDIOBJ old = ::SelectObject(context, font);
-    SIZE size{};
-    ::GetTextExtentPoint32A(context, text, lstrlenA(text), &size);
-    ::SelectObject(context, old);
-    ::ReleaseDC(control, context);
-    return size;
-}
-
 void registerWindowClass() {
     static const ATOM registered = [] {
         WNDCLASSEXA windowClass{};
@@ -528,7 +516,7 @@ void frmMain::placeControls() {
     for (const Control& control : m_controls) {
         RECT place = Twips::toPixels(placeOf(control), dpi());
         if (control.spec->kind == ControlKind::Label) {
-            const SIZE caption = textSize(control.handle, m_font);
+            const SIZE caption = captionSize(control.handle, m_font);
             place.right = place.left + caption.cx;
             place.bottom = place.top + caption.cy;
         }
