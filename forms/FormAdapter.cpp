@@ -2,6 +2,7 @@
 #include "FormAdapter.h"
 
 #include "AsciiText.h"
+#include "PlainControl.h"
 #include "TabControl.h"
 #include "Twips.h"
 #include "frmMain.h"
@@ -17,12 +18,14 @@
 #include <QStyle>
 #include <QTreeView>
 
-#include <cmath>
-#include <optional>
-
 using FormModel::Bound;
 using FormModel::PropertyValue;
 using FormModel::WindowState;
+using FormModel::found;
+using FormModel::noSuchProperty;
+using FormModel::refused;
+using FormModel::textOf;
+using FormModel::wholeNumber;
 
 namespace {
 
@@ -37,50 +40,11 @@ QString fromFileText(const std::string& text) {
     return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-Result<PropertyValue> found(const PropertyValue& value) {
-    return Result<PropertyValue>::success(value);
-}
-Result<PropertyValue> noSuchProperty(std::string_view name) {
-    return Result<PropertyValue>::failure("no property " + std::string(name));
-}
-Status refused(std::string_view name) {
-    return Status::failure("value refused by " + std::string(name));
-}
-
-const std::string* textOf(const PropertyValue& value) {
-    return std::get_if<std::string>(&value);
-}
-
-// A whole number in the given range, or nothing.
-std::optional<int> wholeNumber(const PropertyValue& value, int min, int max) {
-    const double* number = std::get_if<double>(&value);
-    if (!number || *number < min || *number > max || *number != std::floor(*number))
-        return std::nullopt;
-    return static_cast<int>(*number);
-}
-
-// A control with no properties and no collections: what the store passes over.
-class WidgetControl : public FormModel::Control {
+// A widget the store passes over, named as the window names it.
+class WidgetControl : public FormModel::PlainControl {
 public:
-    WidgetControl(QWidget& widget, std::string typeName)
-        : m_widget(widget), m_typeName(std::move(typeName)) {}
-
-    std::string typeName() const override { return m_typeName; }
-    std::string name() const override { return m_widget.objectName().toStdString(); }
-    // The window has no control arrays.
-    Result<int> index() const override {
-        return Result<int>::failure("not an element of a control array");
-    }
-    Result<PropertyValue> property(std::string_view name) const override {
-        return noSuchProperty(name);
-    }
-    Status setProperty(std::string_view name, const PropertyValue&) override {
-        return Status::failure("no property " + std::string(name));
-    }
-
-private:
-    QWidget& m_widget;
-    std::string m_typeName;
+    WidgetControl(const QWidget& widget, std::string typeName)
+        : PlainControl(widget.objectName().toStdString(), std::move(typeName)) {}
 };
 
 // A check box, or a push button that stays down while checked: Value 0 clear, 1 checked, 2 grayed.

@@ -3,39 +3,26 @@
 
 #include "AsciiText.h"
 #include "Dpi.h"
+#include "PlainControl.h"
 #include "frmMain.h"
 
 #include <commctrl.h>
 
-#include <cmath>
 #include <optional>
 
 using FormModel::Bound;
 using FormModel::PropertyValue;
 using FormModel::WindowState;
+using FormModel::found;
+using FormModel::noSuchProperty;
+using FormModel::refused;
+using FormModel::textOf;
+using FormModel::wholeNumber;
 using WindowDescription::ControlKind;
 
 namespace {
 
 constexpr char kFormName[] = "frmMain";
-
-Result<PropertyValue> found(const PropertyValue& value) {
-    return Result<PropertyValue>::success(value);
-}
-Result<PropertyValue> noSuchProperty(std::string_view name) {
-    return Result<PropertyValue>::failure("no property " + std::string(name));
-}
-Status refused(std::string_view name) {
-    return Status::failure("value refused by " + std::string(name));
-}
-
-// A whole number in the given range, or nothing.
-std::optional<int> wholeNumber(const PropertyValue& value, int min, int max) {
-    const double* number = std::get_if<double>(&value);
-    if (!number || *number < min || *number > max || *number != std::floor(*number))
-        return std::nullopt;
-    return static_cast<int>(*number);
-}
 
 // The text of a window in the ANSI code page, as the settings file holds it.
 std::string windowText(HWND window) {
@@ -45,31 +32,17 @@ std::string windowText(HWND window) {
     return text;
 }
 
-// A control with no properties and no collections: what the store passes over.
-class WindowControl : public FormModel::Control {
+// A control the store passes over, named as the window's description names it.
+class WindowControl : public FormModel::PlainControl {
 public:
     WindowControl(const frmMain::Control& control, std::string typeName)
-        : m_control(control), m_typeName(std::move(typeName)) {}
-
-    std::string typeName() const override { return m_typeName; }
-    std::string name() const override { return m_control.spec->name; }
-    // The window has no control arrays.
-    Result<int> index() const override {
-        return Result<int>::failure("not an element of a control array");
-    }
-    Result<PropertyValue> property(std::string_view name) const override {
-        return noSuchProperty(name);
-    }
-    Status setProperty(std::string_view name, const PropertyValue&) override {
-        return Status::failure("no property " + std::string(name));
-    }
+        : PlainControl(control.spec->name, std::move(typeName)), m_control(control) {}
 
 protected:
     HWND handle() const { return m_control.handle; }
 
 private:
     const frmMain::Control& m_control;
-    std::string m_typeName;
 };
 
 // A check box, or a push button that stays down while checked: Value 0 clear, 1 checked, 2 grayed.
@@ -142,7 +115,7 @@ public:
     Status setProperty(std::string_view name, const PropertyValue& value) override {
         if (!platform::equalIgnoringCase(name, "Text"))
             return WindowControl::setProperty(name, value);
-        const std::string* text = std::get_if<std::string>(&value);
+        const std::string* text = textOf(value);
         if (!text)
             return refused(name);
         ::SetWindowTextA(handle(), text->c_str());
@@ -172,7 +145,7 @@ public:
     Status setProperty(std::string_view name, const PropertyValue& value) override {
         if (!platform::equalIgnoringCase(name, "Text"))
             return WindowControl::setProperty(name, value);
-        const std::string* text = std::get_if<std::string>(&value);
+        const std::string* text = textOf(value);
         const std::optional<int> entry = text ? entryOf(*text) : std::nullopt;
         if (!entry)
             return refused(name);

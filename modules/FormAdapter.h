@@ -1,4 +1,5 @@
-// The main window and its Qt widgets as the settings store walks them.
+// The main window and its controls as the settings store walks them. Each window folder
+// implements it for the window it renders.
 #pragma once
 
 #include "FormModel.h"
@@ -7,7 +8,6 @@
 #include <vector>
 
 class frmMain;
-class QWidget;
 
 // Each control reacts to a value set through it as to the user's own change: the window's handlers
 // of its check boxes run, an option button selected clears the others of its group.
