@@ -9,7 +9,8 @@
 //   input         copies the standard input to the standard output
 //   pid           notes its process id as one line of "<its path>.pids"
 //   close-output  closes its standard output
-//   start PATH    starts the program at PATH, which inherits the standard handles, and goes on
+//   start PATH    starts the program at PATH, which inherits the standard handles, notes its
+//                 process id as one line of "<its path>.pids", and goes on
 //   wait          waits for the programs it started to end
 //   hang          sleeps for half a minute
 //   exit N        ends with status N
@@ -81,8 +82,10 @@ int main(int argc, char** argv) {
             std::fclose(stdout);
             ::CloseHandle(::GetStdHandle(STD_OUTPUT_HANDLE));
         } else if (verb == "start") {
-            if (const HANDLE process = start(rest))
+            if (const HANDLE process = start(rest)) {
                 started.push_back(process);
+                appendLine(self + ".pids", std::to_string(::GetProcessId(process)));
+            }
         } else if (verb == "wait") {
             for (const HANDLE process : started)
                 ::WaitForSingleObject(process, INFINITE);
