@@ -79,8 +79,8 @@ int main(int argc, char** argv) {
         } else if (verb == "pid") {
             appendLine(self + ".pids", std::to_string(::GetCurrentProcessId()));
         } else if (verb == "close-output") {
+            // The C runtime closes the system's handle with its stream.
             std::fclose(stdout);
-            ::CloseHandle(::GetStdHandle(STD_OUTPUT_HANDLE));
         } else if (verb == "start") {
             if (const HANDLE process = start(rest)) {
                 started.push_back(process);
