@@ -259,10 +259,9 @@ Result<std::string> runForOutput(const std::vector<std::string>& argv,
     startup.hStdError = nowhere;
     PROCESS_INFORMATION process{};
     std::string commandLine = commandLineOf(argv);
-    const bool started =
-        ::CreateProcessA(argv[0].c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                         CREATE_NO_WINDOW | CREATE_SUSPENDED, nullptr, nullptr, &startup,
-                         &process) != 0;
+    const bool started = ::CreateProcessA(argv[0].c_str(), commandLine.data(), nullptr, nullptr,
+                                          TRUE, CREATE_NO_WINDOW | CREATE_SUSPENDED, nullptr,
+                                          nullptr, &startup, &process) != 0;
     const Status notStarted = started ? succeeded() : failure("cannot run " + argv[0]);
     ::CloseHandle(writeEnd);
     if (nowhere != INVALID_HANDLE_VALUE)

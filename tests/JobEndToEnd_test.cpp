@@ -293,8 +293,8 @@ std::string jobFor(const ActiveTab& tab) {
     context.scriptKind = platform::kScriptKind;
     context.toolCommand = tab.index() == 2 ? "wvunpack" : "wavpack";
     context.toolVersion = installedVersion(tab);
-    const JobPlan plan = planJob(
-        std::vector<ListEntry>{{batch ? "C:\\music\\" : "/music/", "a.wav"}}, tab, context);
+    const JobPlan plan =
+        planJob(std::vector<ListEntry>{{batch ? "C:\\music\\" : "/music/", "a.wav"}}, tab, context);
     if (plan.refusal)
         return *plan.refusal;
     const std::string& script = plan.scriptText;

@@ -61,8 +61,12 @@ TEST(WavPackVersionAsk, AsksTheToolWithVersionAndTakesAnyToolThatCantSayForTheDe
         ToolVersion expected;
     };
     const Row rows[] = {
-        {"answers", StandInAnswer{.output = {"wavpack 5.6.0", "libwavpack 5.6.0"}}, {5, "wavpack 5.6.0"}},
-        {"answers and fails", StandInAnswer{.output = {"wavpack 5.6.0"}, .exitStatus = 1}, {5, "wavpack 5.6.0"}},
+        {"answers",
+         StandInAnswer{.output = {"wavpack 5.6.0", "libwavpack 5.6.0"}},
+         {5, "wavpack 5.6.0"}},
+        {"answers and fails",
+         StandInAnswer{.output = {"wavpack 5.6.0"}, .exitStatus = 1},
+         {5, "wavpack 5.6.0"}},
         {"does not know the option",
          StandInAnswer{
              .output = {" WAVPACK  Hybrid Lossless Audio Compressor  Linux Version 4.60.1"},

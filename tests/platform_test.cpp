@@ -221,8 +221,7 @@ TEST(FindTool, LooksInTheGivenFolderFirstThenOnThePath) {
 #ifdef _WIN32
 // Whether the process has ended: gone, or ended with only its handles left.
 bool processEnded(const std::string& pid) {
-    const HANDLE process =
-        ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(std::stoul(pid)));
+    const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(std::stoul(pid)));
     if (!process)
         return true;
     const bool ended = ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
@@ -253,8 +252,8 @@ std::string stateOf(const std::string& pid) {
 TEST(RunForOutput, GivesTheStandardOutputOnlyAndNoInput) {
     ScratchFolder folder;
 #ifdef _WIN32
-    const std::string program = writeStandInProgram(folder, "it's a tool.exe",
-                                                     "arguments\nerr err\ninput\nexit 3\n");
+    const std::string program =
+        writeStandInProgram(folder, "it's a tool.exe", "arguments\nerr err\ninput\nexit 3\n");
     // A Windows program's C runtime ends its lines in CR LF.
     const std::string lineEnd = "\r\n";
 #else
