@@ -224,6 +224,18 @@ bool readUntilEnded(HANDLE process, HANDLE pipe, Clock::time_point deadline, std
     }
 }
 
+// A job object that holds the process and, by inheritance, every process it starts, so that all of
+// them can be stopped at once. Nothing when the system gives none; the process alone is stopped
+// then.
+HANDLE jobHolding(HANDLE process) {
+    const HANDLE job = ::CreateJobObjectA(nullptr, nullptr);
+    if (job && !::AssignProcessToJobObject(job, process)) {
+        ::CloseHandle(job);
+        return nullptr;
+    }
+    return job;
+}
+
 } // namespace
 
 Result<std::string> runForOutput(const std::vector<std::string>& argv,
@@ -247,9 +259,9 @@ Result<std::string> runForOutput(const std::vector<std::string>& argv,
     startup.hStdError = nowhere;
     PROCESS_INFORMATION process{};
     std::string commandLine = commandLineOf(argv);
-    const bool started =
-        ::CreateProcessA(argv[0].c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                         CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process) != 0;
+    const bool started = ::CreateProcessA(argv[0].c_str(), commandLine.data(), nullptr, nullptr,
+                                          TRUE, CREATE_NO_WINDOW | CREATE_SUSPENDED, nullptr,
+                                          nullptr, &startup, &process) != 0;
     const Status notStarted = started ? succeeded() : failure("cannot run " + argv[0]);
     ::CloseHandle(writeEnd);
     if (nowhere != INVALID_HANDLE_VALUE)
@@ -258,14 +270,20 @@ Result<std::string> runForOutput(const std::vector<std::string>& argv,
         ::CloseHandle(readEnd);
         return Result<std::string>::failure(notStarted.reason());
     }
+    // The program runs only once it is in the job, so nothing it starts escapes.
+    const HANDLE job = jobHolding(process.hProcess);
+    ::ResumeThread(process.hThread);
     ::CloseHandle(process.hThread);
     std::string output;
     const bool complete = readUntilEnded(process.hProcess, readEnd, deadline, output);
     if (!complete) {
+        if (!job || !::TerminateJobObject(job, 1))
+            ::TerminateProcess(process.hProcess, 1);
         // Bounded too: a process the system can't stop must not hold up Go.
-        ::TerminateProcess(process.hProcess, 1);
         ::WaitForSingleObject(process.hProcess, 2000);
     }
+    if (job)
+        ::CloseHandle(job);
     ::CloseHandle(process.hProcess);
     ::CloseHandle(readEnd);
     if (!complete)

@@ -3,6 +3,7 @@
 
 #include "RecordedVersion.h"
 #include "ScratchFolder.h"
+#include "StandInTool.h"
 
 #include <gtest/gtest.h>
 
@@ -535,6 +536,8 @@ protected:
     Status m_startAnswer = succeeded();
     ScratchFolder m_noTools;
     std::optional<ScopedEnvironment> m_toolsHidden;
+    ScratchFolder m_standInTools;
+    std::optional<ScopedEnvironment> m_standInsOnThePath;
 
     // Where this system's job finds the tools: Linux's shell script on the search path, which
     // holds the installed WavPack tools; Windows' batch file only beside the program.
@@ -551,6 +554,35 @@ protected:
             else
                 std::filesystem::remove(pathOf(m_root / tool));
         }
+    }
+
+    // Puts stand-ins for both tools where this system's job finds them: Linux's shell script on
+    // the search path, Windows' batch file beside the program. Gives their folder.
+    std::string provideStandInTools(const StandInAnswer& answer) {
+        const bool batch = platform::kScriptKind == ScriptKind::Batch;
+        const ScratchFolder& folder = batch ? m_root : m_standInTools;
+        const std::string prefix = batch ? "program/" : "";
+        for (const char* tool : {"wavpack", "wvunpack"})
+            writeStandIn(folder, prefix + tool + platform::kExecutableSuffix, answer);
+        if (!batch)
+            m_standInsOnThePath.emplace("PATH", m_standInTools.path());
+        return folder / prefix;
+    }
+
+    // The whole job script of this system around its job line.
+    std::string scriptAround(const std::string& jobLine) {
+        const std::string program = m_root / "program";
+        if (platform::kScriptKind == ScriptKind::Shell)
+            return "#!/bin/sh\ncd " + shellQuote(program) + "\n" + jobLine + "\necho\n";
+        return "@echo off\r\n" + program.substr(0, 2) + "\r\ncd \"" + program + "\"\r\n" + jobLine +
+               "\r\necho.\r\n\r\n";
+    }
+    // The list file as the job line names it: the temporary folder holds a blank, which each
+    // system's script quotes in its own way.
+    std::string listArgument() const {
+        const std::string argument = "@" + m_temp + "filelist.tmp";
+        return platform::kScriptKind == ScriptKind::Shell ? shellQuote(argument)
+                                                          : '"' + argument + '"';
     }
 
     JobEnvironment environment(ScriptKind kind = platform::kScriptKind) {
@@ -754,14 +786,10 @@ TEST_F(JobRun, WhatIsWrittenCleanedAndStartedWhenARunEnds) {
     }
 }
 
+// On both systems the job names the console; Windows' console start leaves the command
+// interpreter its own title.
 TEST_F(JobRun, TheConsoleIsTitledAfterTheProgramAndTheTool) {
-#ifdef _WIN32
-    GTEST_SKIP() << "Linux only: the command interpreter keeps its own title";
-#endif
-    ScratchFolder tools;
-    for (const char* tool : {"wavpack", "wvunpack"})
-        tools.writeProgram(tool, "#!/bin/sh\n");
-    ScopedEnvironment path("PATH", tools.path());
+    provideStandInTools(StandInAnswer{});
     runJob(kLocalEntries, LosslessTab{}, environment());
     runJob(kLocalEntries, hybrid([](HybridTab&) {}), environment());
     runJob(kLocalEntries, UnpackTab{}, environment());
@@ -890,12 +918,6 @@ TEST_F(JobRun, BatchToolCheckLooksForTheExeBesideTheProgram) {
     EXPECT_EQ(m_messages, std::vector<std::string>{"wvunpack.exe not found!"});
 }
 
-// A stand-in for a WavPack tool: it notes how it was called and answers with the script's body.
-std::string writeFakeTool(const ScratchFolder& folder, const std::string& path,
-                          const std::string& answer) {
-    return folder.writeProgram(path, "#!/bin/sh\necho \"$@\" >> \"$0.args\"\n" + answer + "\n");
-}
-
 std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
     for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
@@ -906,29 +928,30 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
 // byte. A tool of WavPack 5 gives the same jobs but the one that asks for a self-extracting
 // executable, which is refused before any file is written.
 TEST_F(JobRun, WorkedExamplesRunAgainstToolsOfEachGeneration) {
-#ifdef _WIN32
-    GTEST_SKIP() << "Linux only: its stand-in tools are shell scripts";
-#endif
     struct Tool {
         const char* name;
-        const char* answer; // NAME stands for the tool's own name
+        StandInAnswer answer; // NAME stands for the tool's own name
         bool wavPack5;
     };
     const Tool tools[] = {
         {"knows no --version",
-         "echo ' NAME  Hybrid Lossless Audio Compressor  Win32 Version 4.31'\n"
-         "echo 'illegal option: - !' >&2; exit 1",
+         StandInAnswer{.output = {" NAME  Hybrid Lossless Audio Compressor  Win32 Version 4.31"},
+                       .errorOutput = {"illegal option: - !"},
+                       .exitStatus = 1},
          false},
-        {"says nothing", "exit 0", false},
-        {"tells an older version", "echo 'NAME 4.80.0'", false},
-        {"WavPack 5", "echo 'NAME 5.6.0'; echo 'libwavpack 5.6.0'", true},
+        {"says nothing", StandInAnswer{}, false},
+        {"tells an older version", StandInAnswer{.output = {"NAME 4.80.0"}}, false},
+        {"WavPack 5", StandInAnswer{.output = {"NAME 5.6.0", "libwavpack 5.6.0"}}, true},
     };
     const std::string folder = m_root / "Codec";
-    const std::string temporary = m_root.makeFolder("TEMP") + "/";
+    const std::string temporary = m_root.makeFolder("TEMP") + platform::kSeparator;
     for (const auto& tool : tools) {
-        for (const char* name : {"wavpack", "wvunpack"})
-            writeFakeTool(m_root, std::string("Codec\\") + name + ".exe",
-                          replaceAll(tool.answer, "NAME", name));
+        for (const char* name : {"wavpack", "wvunpack"}) {
+            StandInAnswer answer = tool.answer;
+            for (std::string& line : answer.output)
+                line = replaceAll(line, "NAME", name);
+            writeStandIn(m_root, std::string("Codec\\") + name + ".exe", answer);
+        }
         for (const auto& example : workedExamples()) {
             const std::string label = std::string(tool.name) + ", " + example.name;
             for (const char* file : {"filelist.tmp", "outdir.tmp", "go.bat"})
@@ -974,13 +997,8 @@ TEST_F(JobRun, WorkedExamplesRunAgainstToolsOfEachGeneration) {
     }
 }
 
-TEST_F(JobRun, WavPack5OnThePathReadsRawAudioWithRawPcm) {
-#ifdef _WIN32
-    GTEST_SKIP() << "Linux only: its stand-in tools are shell scripts";
-#endif
-    ScratchFolder tools;
-    writeFakeTool(tools, "wavpack", "echo 'wavpack 5.6.0'");
-    ScopedEnvironment path("PATH", tools.path());
+TEST_F(JobRun, WavPack5WhereTheJobFindsItReadsRawAudioWithRawPcm) {
+    const std::string tools = provideStandInTools(StandInAnswer{.output = {"wavpack 5.6.0"}});
     struct Row {
         const char* channels;
         const char* switchText;
@@ -990,12 +1008,12 @@ TEST_F(JobRun, WavPack5OnThePathReadsRawAudioWithRawPcm) {
         tab.chkRaw = true;
         tab.cmbRaw = row.channels;
         ASSERT_TRUE(runJob(kLocalEntries, tab, environment()).started) << row.channels;
-        EXPECT_EQ(temp("go.sh"), "#!/bin/sh\ncd " + shellQuote(m_root / "program") + "\nwavpack " +
-                                     row.switchText + " " +
-                                     shellQuote("@" + m_temp + "filelist.tmp") + "\necho\n")
+        EXPECT_EQ(temp(kScript),
+                  scriptAround("wavpack " + std::string(row.switchText) + " " + listArgument()))
             << row.channels;
     }
-    EXPECT_EQ(readFile(tools / "wavpack.args"), "--version\n--version\n");
+    EXPECT_EQ(readFile(tools + "wavpack" + platform::kExecutableSuffix + ".args"),
+              "--version\n--version\n");
     EXPECT_TRUE(m_messages.empty());
 }
 

@@ -29,6 +29,18 @@ std::vector<std::string> namesIn(const std::string& folder) {
     return names;
 }
 
+// A folder for the program: on Windows the batch file finds the tools only beside the program, so
+// they are copied there; on Linux the job takes them from the search path.
+std::string programFolderIn(const ScratchFolder& root, const std::string& name) {
+    const std::string folder = root.makeFolder(name);
+    if (platform::kScriptKind == platform::ScriptKind::Batch) {
+        for (const char* tool : {"wavpack", "wvunpack"})
+            fs::copy_file(pathOf(wavpackTool(tool)), pathOf(folder) / (tool + std::string(".exe")),
+                          fs::copy_options::overwrite_existing);
+    }
+    return folder;
+}
+
 class JobEndToEnd : public testing::Test {
 protected:
     ScratchFolder m_root;
@@ -47,19 +59,6 @@ protected:
             m_root.write("Music/Bob's Album/" + m_names[i], waveFile(static_cast<int>(i)));
     }
 
-    // The program folder: on Windows the batch file finds the tools only beside the program, on
-    // Linux they come from the search path.
-    std::string programFolder() const {
-        const std::string folder = m_root.makeFolder("the program");
-        if (platform::kScriptKind == platform::ScriptKind::Batch) {
-            for (const char* tool : {"wavpack", "wvunpack"})
-                fs::copy_file(pathOf(wavpackTool(tool)),
-                              pathOf(folder) / (tool + std::string(".exe")),
-                              fs::copy_options::overwrite_existing);
-        }
-        return folder;
-    }
-
     // The packed names, sorted as the file names compare.
     std::vector<std::string> packedNames(std::initializer_list<const char*> extensions) const {
         std::vector<std::string> names;
@@ -73,7 +72,7 @@ protected:
     // Builds the job and runs its script to the end, as the console would.
     void run(const std::vector<ListEntry>& entries, const ActiveTab& tab) {
         JobEnvironment environment;
-        environment.programFolder = programFolder();
+        environment.programFolder = programFolderIn(m_root, "the program");
         environment.temporaryFolder = m_temp;
         environment.scriptKind = platform::kScriptKind;
         environment.showMessage = [this](const std::string& text) { m_messages.push_back(text); };
@@ -175,7 +174,8 @@ TEST_F(JobEndToEnd, VerifyOnlyWritesNoAudio) {
         EXPECT_NE(log.find("verified " + entry.Text), std::string::npos) << log;
 }
 
-// Every setting the window can produce, on each page, against the installed tools.
+// Every setting the window can produce, on each page, against the tools the jobs run: on Linux
+// those installed on the search path, on Windows the Windows builds beside the program.
 //
 // A page's state is every combination of its controls: each mode button or none of them (a
 // settings file may leave none selected), every check box ticked or not (a grayed box counts as
@@ -267,9 +267,14 @@ std::string& outputBoxOf(ActiveTab& tab) {
 const std::string& installedTool(const std::string& name) {
     static std::map<std::string, std::string> paths;
     if (!paths.count(name))
-        paths[name] = platform::findTool(name, "/nonexistent").value_or("");
+        paths[name] = platform::kScriptKind == platform::ScriptKind::Batch
+                          ? wavpackTool(name)
+                          : platform::findTool(name, "/nonexistent").value_or("");
     return paths[name];
 }
+
+// Windows programs end their lines in CR LF.
+const std::string kLineEnd = platform::kScriptKind == platform::ScriptKind::Batch ? "\r\n" : "\n";
 
 const WavPackVersion::ToolVersion& installedVersion(const ActiveTab& tab) {
     static std::map<std::string, WavPackVersion::ToolVersion> versions;
@@ -279,19 +284,25 @@ const WavPackVersion::ToolVersion& installedVersion(const ActiveTab& tab) {
     return versions[name];
 }
 
-// What the installed tool is told for the state: its job line, or the refusal.
+// What the tool is told for the state in this system's script: its job line, or the refusal.
 std::string jobFor(const ActiveTab& tab) {
+    const bool batch = platform::kScriptKind == platform::ScriptKind::Batch;
     JobContext context;
-    context.programFolder = "/program";
-    context.temporaryFolder = "/temp/";
-    context.scriptKind = platform::ScriptKind::Shell;
+    context.programFolder = batch ? "C:\\program" : "/program";
+    context.temporaryFolder = batch ? "C:\\temp\\" : "/temp/";
+    context.scriptKind = platform::kScriptKind;
     context.toolCommand = tab.index() == 2 ? "wvunpack" : "wavpack";
     context.toolVersion = installedVersion(tab);
-    const JobPlan plan = planJob(std::vector<ListEntry>{{"/music/", "a.wav"}}, tab, context);
+    const JobPlan plan =
+        planJob(std::vector<ListEntry>{{batch ? "C:\\music\\" : "/music/", "a.wav"}}, tab, context);
     if (plan.refusal)
         return *plan.refusal;
-    const std::size_t lineStart = plan.scriptText.find('\n', plan.scriptText.find('\n') + 1) + 1;
-    return plan.scriptText.substr(lineStart, plan.scriptText.find('\n', lineStart) - lineStart);
+    const std::string& script = plan.scriptText;
+    const std::size_t lineStart = script.find("\n" + *context.toolCommand + " ") + 1;
+    std::string line = script.substr(lineStart, script.find('\n', lineStart) - lineStart);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line;
 }
 
 // One state for each distinct job of the page, keyed by that job.
@@ -332,7 +343,7 @@ std::string channelsOf(const std::string& packed) {
 class EveryWindowSetting : public testing::Test {
 protected:
     ScratchFolder m_root;
-    std::string m_program = m_root.makeFolder("program without tools");
+    std::string m_program = programFolderIn(m_root, "program");
     // A time stamp in whole seconds, long past, so that a copied one is told from a new one.
     fs::file_time_type m_oldTime = std::chrono::time_point_cast<std::chrono::seconds>(
         fs::file_time_type::clock::now() - std::chrono::hours(24 * 3000));
@@ -345,32 +356,32 @@ protected:
     }
 
     struct Run {
-        std::string source; // the folder of the input file, ending in "/"
-        std::string output; // where the results go, ending in "/"
+        std::string source; // the folder of the input file, ending in the separator
+        std::string output; // where the results go, ending in the separator
         std::string log;
     };
 
     // Runs the job of the state on one fresh input file, as the console would.
     Run run(ActiveTab tab, const std::string& inputName, const std::string& inputBytes) {
         const std::string folder = "run " + std::to_string(++m_runs);
-        const std::string source = m_root.makeFolder(folder + "/source") + "/";
+        const std::string source = m_root.makeFolder(folder + "/source") + kSeparator;
         Run result{source, source, m_root / (folder + "/job.log")};
         writeFile(result.source + inputName, inputBytes);
         fs::last_write_time(result.source + inputName, m_oldTime);
         if (std::string& box = outputBoxOf(tab); !box.empty()) {
             box = m_root.makeFolder(folder + "/output");
-            result.output = box + "/";
+            result.output = box + kSeparator;
         }
         JobEnvironment environment;
         environment.programFolder = m_program;
-        environment.temporaryFolder = m_root.makeFolder(folder + "/temp") + "/";
-        environment.scriptKind = platform::ScriptKind::Shell;
+        environment.temporaryFolder = m_root.makeFolder(folder + "/temp") + kSeparator;
+        environment.scriptKind = platform::kScriptKind;
         std::vector<std::string> messages;
         environment.showMessage = [&messages](const std::string& text) {
             messages.push_back(text);
         };
         environment.startScript = [&result](const std::string& script, const std::string&) {
-            return runScript(script, result.log);
+            return runScriptLogged(script, result.log);
         };
         EXPECT_TRUE(
             runJob(std::vector<ListEntry>{{result.source, inputName}}, tab, environment).started);
@@ -386,7 +397,7 @@ protected:
         const std::string packed = done.output + "track.wv";
         SCOPED_TRACE(job + "\n" + readFile(done.log));
         EXPECT_EQ(verifyPacked(packed, done.log), 0);
-        EXPECT_EQ(channelsOf(packed), std::to_string(expected.channels) + "\n");
+        EXPECT_EQ(channelsOf(packed), std::to_string(expected.channels) + kLineEnd);
         EXPECT_EQ(fs::exists(done.output + "track.wvc"), expected.correctionFile);
         EXPECT_EQ(fs::exists(done.source + "track.wav"), !expected.sourceDeleted);
         EXPECT_EQ(hasOldTime(packed), expected.timeCopied);
@@ -410,11 +421,11 @@ protected:
     // A self-extracting executable is refused: nothing is written, nothing is started.
     void expectRefused(const std::string& job, const ActiveTab& tab) {
         SCOPED_TRACE(job);
-        const std::string temporary = m_root.makeFolder("refused temp") + "/";
+        const std::string temporary = m_root.makeFolder("refused temp") + kSeparator;
         JobEnvironment environment;
         environment.programFolder = m_program;
         environment.temporaryFolder = temporary;
-        environment.scriptKind = platform::ScriptKind::Shell;
+        environment.scriptKind = platform::kScriptKind;
         std::vector<std::string> messages;
         environment.showMessage = [&messages](const std::string& text) {
             messages.push_back(text);
@@ -424,7 +435,7 @@ protected:
             started = true;
             return succeeded();
         };
-        runJob(std::vector<ListEntry>{{m_root.path() + "/", "track.wav"}}, tab, environment);
+        runJob(std::vector<ListEntry>{{m_root.path() + kSeparator, "track.wav"}}, tab, environment);
         EXPECT_EQ(messages, std::vector<std::string>{job});
         EXPECT_FALSE(started);
         EXPECT_TRUE(fs::is_empty(temporary));
@@ -437,9 +448,6 @@ bool refusedByTheInstalledTool(const ActiveTab& state) {
 }
 
 TEST_F(EveryWindowSetting, PacksOnEveryLosslessAndHybridJobAndVerifies) {
-#ifdef _WIN32
-    GTEST_SKIP() << "Linux only: it drives the tools installed on the search path; the Windows jobs run the tools beside the program";
-#endif
     struct Page {
         std::vector<ActiveTab> states;
         std::size_t distinctJobs; // the refusal included
@@ -462,9 +470,6 @@ TEST_F(EveryWindowSetting, PacksOnEveryLosslessAndHybridJobAndVerifies) {
 }
 
 TEST_F(EveryWindowSetting, UnpacksOrVerifiesOnEveryUnpackJob) {
-#ifdef _WIN32
-    GTEST_SKIP() << "Linux only: it drives the tools installed on the search path; the Windows jobs run the tools beside the program";
-#endif
     const std::string packed = m_root.write("packed/track.wav", waveFile(0));
     ASSERT_EQ(runAndWait({installedTool("wavpack"), "-q", packed}, m_root / "pack.log"), 0)
         << readFile(m_root / "pack.log");
@@ -503,9 +508,6 @@ bool listedInHelp(const std::string& help, const std::string& option) {
 }
 
 TEST(WavPackHelp, ListsEverySwitchTheWindowCanWrite) {
-#ifdef _WIN32
-    GTEST_SKIP() << "Linux only: it reads the help of the tools installed on the search path";
-#endif
     for (const auto& states : {everyLosslessState(), everyHybridState(), everyUnpackState()}) {
         const std::string tool =
             installedTool(states.front().index() == 2 ? "wvunpack" : "wavpack");

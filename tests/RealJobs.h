@@ -62,11 +62,8 @@ inline std::string wavpackTool(const std::string& name) {
     return path;
 }
 
-// Runs a program with no input and its output appended to `log`; gives its exit status.
-inline int runAndWait(const std::vector<std::string>& argv, const std::string& log) {
-    std::string commandLine;
-    for (const auto& arg : argv)
-        commandLine += (commandLine.empty() ? "\"" : " \"") + arg + "\"";
+// Runs a command line with no input and its output appended to `log`; gives its exit status.
+inline int runCommandLine(std::string commandLine, const std::string& log) {
     SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     const HANDLE output = ::CreateFileA(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, &inherited,
                                         OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -91,6 +88,24 @@ inline int runAndWait(const std::vector<std::string>& argv, const std::string& l
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);
     return static_cast<int>(status);
+}
+
+// Runs a program with no input and its output appended to `log`; gives its exit status.
+inline int runAndWait(const std::vector<std::string>& argv, const std::string& log) {
+    std::string commandLine;
+    for (const auto& arg : argv)
+        commandLine += (commandLine.empty() ? "\"" : " \"") + arg + "\"";
+    return runCommandLine(commandLine, log);
+}
+
+// Has the command interpreter run the job script to its end, its output appended to `log` instead
+// of shown in a console; fails when the script does. The path is quoted twice, as the console
+// start quotes it.
+inline Status runScriptLogged(const std::string& script, const std::string& log) {
+    const int status = runCommandLine("cmd.exe /c \"\"" + script + "\"\"", log);
+    if (status != 0)
+        return Status::failure("the script ended with status " + std::to_string(status));
+    return succeeded();
 }
 
 // Starts the job script as the program does, through the console start, and waits until the
@@ -144,12 +159,17 @@ inline int runAndWait(const std::vector<std::string>& argv, const std::string& l
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Runs a job script with /bin/sh to its end, as the console would; fails when the script does.
-inline Status runScript(const std::string& script, const std::string& log) {
+// Runs a job script with /bin/sh to its end, as the console would, its output appended to `log`;
+// fails when the script does.
+inline Status runScriptLogged(const std::string& script, const std::string& log) {
     const int status = runAndWait({"/bin/sh", script}, log);
     if (status != 0)
         return Status::failure("the script ended with status " + std::to_string(status));
     return succeeded();
+}
+// The console on Linux runs the script just so.
+inline Status runScript(const std::string& script, const std::string& log) {
+    return runScriptLogged(script, log);
 }
 
 #endif

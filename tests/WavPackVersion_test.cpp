@@ -2,10 +2,14 @@
 // asked for real, fake tools and the installed ones alike.
 #include "WavPackVersion.h"
 
+#include "RealJobs.h"
 #include "ScratchFolder.h"
+#include "StandInTool.h"
 #include "platform.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -51,49 +55,55 @@ TEST(WavPackVersionReply, OnlyTheFifthGenerationAndLaterSpeakTheNewCommandLine) 
 }
 
 TEST(WavPackVersionAsk, AsksTheToolWithVersionAndTakesAnyToolThatCantSayForTheDesigns) {
-#ifdef _WIN32
-    GTEST_SKIP() << "Linux only: its stand-in tools are shell scripts";
-#endif
     struct Row {
         const char* name;
-        const char* script; // empty: the file is not a program
+        std::optional<StandInAnswer> answer; // nothing: the file is not a program
         ToolVersion expected;
     };
     const Row rows[] = {
-        {"answers", "printf 'wavpack 5.6.0\\nlibwavpack 5.6.0\\n'", {5, "wavpack 5.6.0"}},
-        {"answers and fails", "echo 'wavpack 5.6.0'; exit 1", {5, "wavpack 5.6.0"}},
+        {"answers",
+         StandInAnswer{.output = {"wavpack 5.6.0", "libwavpack 5.6.0"}},
+         {5, "wavpack 5.6.0"}},
+        {"answers and fails",
+         StandInAnswer{.output = {"wavpack 5.6.0"}, .exitStatus = 1},
+         {5, "wavpack 5.6.0"}},
         {"does not know the option",
-         "echo ' WAVPACK  Hybrid Lossless Audio Compressor  Linux Version 4.60.1'; "
-         "echo 'illegal option: - !' >&2; exit 1",
+         StandInAnswer{
+             .output = {" WAVPACK  Hybrid Lossless Audio Compressor  Linux Version 4.60.1"},
+             .errorOutput = {"illegal option: - !"},
+             .exitStatus = 1},
          {}},
-        {"says nothing", "exit 0", {}},
-        {"answers on the error output only", "echo 'wavpack 5.6.0' >&2", {}},
-        {"hangs", "exec sleep 30", {}},
-        {"is no program", "", {}},
+        {"says nothing", StandInAnswer{}, {}},
+        {"answers on the error output only", StandInAnswer{.errorOutput = {"wavpack 5.6.0"}}, {}},
+        {"hangs", StandInAnswer{.hangs = true}, {}},
+        {"is no program", std::nullopt, {}},
     };
     ScratchFolder folder;
     for (const auto& row : rows) {
-        const std::string tool =
-            *row.script
-                ? folder.writeProgram(std::string(row.name) + "/wavpack",
-                                      std::string("#!/bin/sh\necho \"$@\" > \"$0.args\"\n") +
-                                          row.script + "\n")
-                : folder.write(std::string(row.name) + "/wavpack", "wavpack 5.6.0\n");
+        const std::string name = std::string(row.name) + "/wavpack" + platform::kExecutableSuffix;
+        const std::string tool = row.answer ? writeStandIn(folder, name, *row.answer)
+                                            : folder.write(name, "wavpack 5.6.0\n");
         EXPECT_EQ(WavPackVersion::ask(tool, "wavpack"), row.expected) << row.name;
-        if (*row.script) {
+        if (row.answer) {
             EXPECT_EQ(readFile(tool + ".args"), "--version\n") << row.name;
         }
     }
     EXPECT_EQ(WavPackVersion::ask(folder / "missing/wavpack", "wavpack"), ToolVersion{});
 }
 
-TEST(WavPackVersionAsk, TheInstalledToolsSpeakTheNewCommandLine) {
-#ifdef _WIN32
-    GTEST_SKIP() << "Linux only: it asks the tools installed on the search path; the Windows jobs run the tools beside the program";
-#endif
+// The tools the jobs run: on Linux those installed on the search path; on Windows the Windows
+// builds beside the program, where the batch file finds them.
+TEST(WavPackVersionAsk, TheToolsTheJobsRunSpeakTheNewCommandLine) {
+    ScratchFolder program;
     for (const std::string name : {"wavpack", "wvunpack"}) {
-        const auto path = platform::findTool(name, "/nonexistent");
+        const std::string file = name + platform::kExecutableSuffix;
+        if (platform::kScriptKind == platform::ScriptKind::Batch)
+            std::filesystem::copy_file(pathOf(wavpackTool(name)), pathOf(program / file));
+        const auto path = platform::findTool(file, program.path());
         ASSERT_TRUE(path) << name << " is not installed";
+        if (platform::kScriptKind == platform::ScriptKind::Batch) {
+            EXPECT_EQ(*path, program / file);
+        }
         const ToolVersion version = WavPackVersion::ask(*path, name);
         EXPECT_GE(version.generation, WavPackVersion::kModernGeneration) << name;
         EXPECT_EQ(version.text.rfind(name + " " + std::to_string(version.generation) + ".", 0), 0u)

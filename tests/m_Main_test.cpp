@@ -11,7 +11,10 @@
 #include <filesystem>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -511,17 +514,39 @@ TEST(ListFiles, CleansOnlyTheFirstNameOfEachPattern) {
     EXPECT_EQ(found, expected);
 }
 
-// Cleaning "\nb.wav" down to "b.wav" would name another file; such a name comes whole.
-TEST(ListFiles, NeverCleansALineBreakOffAName) {
+// Whether the system makes a new file of this name.
+bool systemMakesFile(const std::string& path) {
 #ifdef _WIN32
-    GTEST_SKIP() << "Linux only: Windows file names can't hold a line break";
+    const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    ::CloseHandle(file);
+    return true;
+#else
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (file < 0)
+        return false;
+    ::close(file);
+    return true;
 #endif
+}
+
+// Cleaning "\nb.wav" down to "b.wav" would name another file; such a name comes whole. Windows
+// names can't hold a line break: the system refuses to make one, and a pattern holding one finds
+// no other file.
+TEST(ListFiles, NeverCleansALineBreakOffAName) {
+    const bool namesHoldLineBreaks = platform::kScriptKind == platform::ScriptKind::Shell;
     for (const char* name : {"\nb.wav", "\r\nb.wav", "  \nb.wav ", "b.wav\r"}) {
         SCOPED_TRACE(testing::PrintToString(name));
         ScratchFolder temp;
-        temp.write(name);
         temp.write("b.wav");
-        EXPECT_THAT(listFiles(temp.path(), name, false), ElementsAre(name, ""));
+        EXPECT_EQ(systemMakesFile(temp / name), namesHoldLineBreaks);
+        if (namesHoldLineBreaks) {
+            EXPECT_THAT(listFiles(temp.path(), name, false), ElementsAre(name, ""));
+        } else {
+            EXPECT_THAT(listFiles(temp.path(), name, false), ElementsAre(""));
+        }
     }
 }
 
@@ -568,6 +593,14 @@ struct TrickyFolder {
     };
 
     TrickyFolder() {
+        // Windows names can't hold wildcards or end in a blank, and only an administrator may
+        // make links.
+        if (platform::kScriptKind == platform::ScriptKind::Batch)
+            std::erase_if(entries, [](const Entry& entry) {
+                return entry.name.find_first_of("*?") != std::string::npos ||
+                       entry.name.back() == ' ' ||
+                       (entry.kind != Kind::File && entry.kind != Kind::Folder);
+            });
         for (int i = 0; i < 300; ++i) {
             const std::string stem = "n" + std::to_string(i);
             entries.push_back({stem + ".wav", Kind::File, false, true});
@@ -612,7 +645,7 @@ struct TrickyFolder {
         for (bool Entry::*matches : patterns) {
             bool first = true;
             for (const auto& listed : std::filesystem::directory_iterator(temp.path())) {
-                const Entry* entry = find(listed.path().filename().string());
+                const Entry* entry = find(textOf(listed.path().filename()));
                 if (entry == nullptr || !(entry->*matches))
                     continue;
                 const bool folder =
@@ -632,9 +665,6 @@ struct TrickyFolder {
 // The folder is read once for all patterns; the names must still come pattern after pattern, in
 // the file system's order, a name as often as patterns match it.
 TEST(ListFiles, KeepsTheFileSystemsOrderForEveryPattern) {
-#ifdef _WIN32
-    GTEST_SKIP() << "Linux only: its folder holds links and names that are not in the ANSI code page";
-#endif
     const TrickyFolder tricky;
     using Entry = TrickyFolder::Entry;
     struct Case {

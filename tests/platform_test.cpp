@@ -3,6 +3,7 @@
 #include "platform.h"
 
 #include "ScratchFolder.h"
+#include "StandInTool.h"
 
 #include <gtest/gtest.h>
 
@@ -217,6 +218,21 @@ TEST(FindTool, LooksInTheGivenFolderFirstThenOnThePath) {
         EXPECT_EQ(platform::findTool(tool("plain"), folder / "first"), std::nullopt);
 }
 
+#ifdef _WIN32
+// Whether the process has ended: gone, or ended with only its handles left.
+bool processEnded(const std::string& pid) {
+    const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(std::stoul(pid)));
+    if (!process)
+        return true;
+    const bool ended = ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+    ::CloseHandle(process);
+    return ended;
+}
+
+std::string stateOf(const std::string& pid) {
+    return "process " + pid + " still runs";
+}
+#else
 // Whether the process has ended and is no longer running: gone, or a zombie that only waits to be
 // reaped by whoever adopted it.
 bool processEnded(const std::string& pid) {
@@ -227,21 +243,28 @@ bool processEnded(const std::string& pid) {
     return state != std::string::npos && stat[state + 2] == 'Z';
 }
 
-std::string firstLineOf(const std::string& text) {
-    return text.substr(0, text.find('\n'));
+std::string stateOf(const std::string& pid) {
+    const std::string stat = readFile("/proc/" + pid + "/stat");
+    return stat.substr(0, stat.find('\n'));
 }
+#endif
 
 TEST(RunForOutput, GivesTheStandardOutputOnlyAndNoInput) {
-#ifdef _WIN32
-    GTEST_SKIP() << "Linux only: its stand-in programs are shell scripts";
-#endif
     ScratchFolder folder;
+#ifdef _WIN32
+    const std::string program =
+        writeStandInProgram(folder, "it's a tool.exe", "arguments\nerr err\ninput\nexit 3\n");
+    // A Windows program's C runtime ends its lines in CR LF.
+    const std::string lineEnd = "\r\n";
+#else
     const std::string program = folder.writeProgram(
         "it's a tool", "#!/bin/sh\nprintf 'out %s\\n' \"$@\"; echo err >&2; cat; exit 3\n");
+    const std::string lineEnd = "\n";
+#endif
     const auto output =
         platform::runForOutput({program, "--version", "two words"}, std::chrono::seconds(10));
     ASSERT_TRUE(output) << output.reason();
-    EXPECT_EQ(output.value(), "out --version\nout two words\n");
+    EXPECT_EQ(output.value(), "out --version" + lineEnd + "out two words" + lineEnd);
 }
 
 TEST(RunForOutput, NamesTheProgramThatCannotBeRun) {
@@ -255,24 +278,41 @@ TEST(RunForOutput, NamesTheProgramThatCannotBeRun) {
 }
 
 TEST(RunForOutput, StopsAProgramThatDoesNotEndInTimeWithAllItStarted) {
-#ifdef _WIN32
-    GTEST_SKIP() << "Linux only: its stand-in programs are shell scripts";
-#endif
+    ScratchFolder folder;
     struct Row {
         const char* name;
-        const char* script; // writes the ids of the processes that must be stopped to "$0.pids"
+        // Writes the ids of the processes that must be stopped to "<its path>.pids": a shell
+        // script on Linux, the stand-in program's answer on Windows.
+        std::string program;
+        int processes;
     };
+#ifdef _WIN32
+    const std::string child = writeStandInProgram(folder, "child.exe", "hang\n");
     const Row rows[] = {
-        {"keeps its output open", "echo $$ > \"$0.pids\"; echo partial; exec sleep 30"},
-        {"closes its output and goes on", "echo $$ > \"$0.pids\"; exec >&-; exec sleep 30"},
-        {"leaves a child holding the output",
-         "sleep 30 & echo $! > \"$0.pids\"; echo $$ >> \"$0.pids\"; wait"},
+        {"keeps its output open", "pid\nout partial\nhang\n", 1},
+        {"closes its output and goes on", "pid\nclose-output\nhang\n", 1},
+        {"leaves a child holding the output", "start " + child + "\npid\nwait\n", 2},
     };
-    ScratchFolder folder;
+    const auto write = [&folder](const Row& row) {
+        return writeStandInProgram(folder, row.name + std::string(".exe"), row.program);
+    };
+    // Wine takes a good part of a second to start a program.
+    const std::chrono::milliseconds timeout(2000);
+#else
+    const Row rows[] = {
+        {"keeps its output open", "echo $$ > \"$0.pids\"; echo partial; exec sleep 30", 1},
+        {"closes its output and goes on", "echo $$ > \"$0.pids\"; exec >&-; exec sleep 30", 1},
+        {"leaves a child holding the output",
+         "sleep 30 & echo $! > \"$0.pids\"; echo $$ >> \"$0.pids\"; wait", 2},
+    };
+    const auto write = [&folder](const Row& row) {
+        return folder.writeProgram(row.name, "#!/bin/sh\n" + row.program + "\n");
+    };
+    const std::chrono::milliseconds timeout(300);
+#endif
     for (const auto& row : rows) {
-        const std::string program =
-            folder.writeProgram(row.name, std::string("#!/bin/sh\n") + row.script + "\n");
-        const auto output = platform::runForOutput({program}, std::chrono::milliseconds(300));
+        const std::string program = write(row);
+        const auto output = platform::runForOutput({program}, timeout);
         ASSERT_FALSE(output) << row.name;
         EXPECT_EQ(output.reason(), program + " gave no answer in time") << row.name;
         std::istringstream pids(readFile(program + ".pids"));
@@ -280,10 +320,9 @@ TEST(RunForOutput, StopsAProgramThatDoesNotEndInTimeWithAllItStarted) {
         for (std::string pid; pids >> pid; ++stopped) {
             for (int i = 0; i < 100 && !processEnded(pid); ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            EXPECT_TRUE(processEnded(pid))
-                << row.name << ": " << firstLineOf(readFile("/proc/" + pid + "/stat"));
+            EXPECT_TRUE(processEnded(pid)) << row.name << ": " << stateOf(pid);
         }
-        EXPECT_GT(stopped, 0) << row.name;
+        EXPECT_EQ(stopped, row.processes) << row.name;
     }
 }
 
