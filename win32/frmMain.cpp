@@ -259,6 +259,37 @@ void frmMain::addToolTips() {
     }
 }
 
+bool frmMain::handleDialogKey(MSG& message) {
+    const bool tab = message.message == WM_KEYDOWN && message.wParam == VK_TAB &&
+                     ::GetKeyState(VK_CONTROL) >= 0 && ::GetKeyState(VK_MENU) >= 0 &&
+                     ::IsChild(m_window, message.hwnd);
+    if (!tab)
+        return ::IsDialogMessageA(m_window, &message) != FALSE;
+    moveFocus(::GetKeyState(VK_SHIFT) < 0 ? -1 : 1);
+    return true;
+}
+
+// The dialog manager's own order would follow the stacking, in which the tab control lies under
+// the pages' contents; the focus goes round the description's key order instead, over the stops
+// that can take it now. An edit box taking the focus selects its text, as in a dialog.
+void frmMain::moveFocus(int step) {
+    std::vector<HWND> stops;
+    for (const char* name : WindowDescription::focusOrder()) {
+        HWND stop = control(name);
+        if (::IsWindowVisible(stop) && ::IsWindowEnabled(stop))
+            stops.push_back(stop);
+    }
+    if (stops.empty())
+        return;
+    const auto focused = std::find(stops.begin(), stops.end(), ::GetFocus());
+    const auto count = static_cast<std::ptrdiff_t>(stops.size());
+    const std::ptrdiff_t from = focused != stops.end() ? focused - stops.begin() : -step;
+    HWND next = stops[static_cast<std::size_t>(((from + step) % count + count) % count)];
+    ::SetFocus(next);
+    if (::SendMessageA(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+        ::SendMessageA(next, EM_SETSEL, 0, -1);
+}
+
 const frmMain::Control* frmMain::find(std::string_view name) const {
     for (const Control& control : m_controls)
         if (control.spec->name == name)

@@ -73,6 +73,11 @@ public:
     const std::string& tag() const { return m_tag; }
     void setTag(std::string tag) { m_tag = std::move(tag); }
 
+    // Handles a message of the thread's loop that moves the focus within the window, as the
+    // dialog manager does, with the Tab key following the description's key order. True when
+    // it was handled and needs no dispatch.
+    bool handleDialogKey(MSG& message);
+
     // Closing this window then ends the thread's message loop.
     void endProgramWhenClosed() { m_endsProgram = true; }
 
@@ -91,6 +96,7 @@ private:
     void addPages(HWND tabs);
     void addToolTips();
     void makeFonts();
+    void moveFocus(int step);
     void onCommand(const Control& source, int notification);
     void onCheckBoxClick(const Control& box);
     void applyRulesOf(std::string_view checkBox);

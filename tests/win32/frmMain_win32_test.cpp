@@ -5,8 +5,8 @@
 #include "OpenFileDialog.h"
 #include "ProgramMessage.h"
 #include "Win32Testing.h"
-#include "WineDifferences.h"
 #include "WindowDescription.h"
+#include "WineDifferences.h"
 #include "frmMain.h"
 
 #include <gtest/gtest.h>
@@ -287,6 +287,83 @@ TEST_F(MainWindow, ModeButtonsClearEachOther) {
                       option == std::string(chosen))
                 << option << " after " << chosen;
     }
+}
+
+// ---- Keys ----
+
+// The Tab key, with Shift held or not, as the program's message loop hands it to the window.
+void pressTab(frmMain& window, bool shift) {
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    ::SetKeyboardState(keys);
+    MSG message{::GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
+    EXPECT_TRUE(window.handleDialogKey(message));
+    keys[VK_SHIFT] = 0;
+    ::SetKeyboardState(keys);
+}
+
+struct KeyOrderCase {
+    int page;
+    std::vector<const char*> clicked; // on the first page, before the page is chosen
+    std::vector<const char*> stops;   // the stops the Tab key goes round, from the file list
+};
+
+// The key order of the description, over the controls the page shows: the tab control comes
+// after the button column, though it lies under the pages' contents.
+const KeyOrderCase kKeyOrderCases[] = {
+    {0, {}, {"lvMp3",     "cmdAdd",  "cmdClear", "cmdRmv",  "chkOntop", "cmdAbout",    "SSTab1",
+             "chkDel",    "chkSelf", "chkTime",  "chkYes",  "chkRaw",   "optVeryFast", "optFast",
+             "optNormal", "optHigh", "cmdGo",    "txtPath", "Command1", "chkOpt"}},
+    {0,
+     {"chkOpt", "chkRaw"},
+     {"lvMp3",   "cmdAdd",  "cmdClear", "cmdRmv", "chkOntop",    "cmdAbout", "SSTab1",    "chkDel",
+      "chkSelf", "chkTime", "chkYes",   "chkRaw", "optVeryFast", "optFast",  "optNormal", "optHigh",
+      "cmdGo",   "txtPath", "Command1", "txtOpt", "chkOpt",      "cmbRaw"}},
+    {1,
+     {},
+     {"lvMp3", "cmdAdd", "cmdClear", "cmdRmv", "chkOntop", "cmdAbout", "SSTab1", "txtBitrate",
+      "chkHigh", "chkCorrection", "chkSelfLossy", "chkDelLossy", "chkTimeLossy", "chkYesLossy",
+      "cmdGo", "txtPathLossy", "Command2", "chkOptLossy"}},
+    {2,
+     {},
+     {"lvMp3", "cmdAdd", "cmdClear", "cmdRmv", "chkOntop", "cmdAbout", "SSTab1", "chkVerify",
+      "chkDelUnpack", "chkTimeUnpack", "chkYesUnpack", "cmdGo", "txtPathUnpack", "Command3",
+      "chkOptUnpack"}},
+};
+
+TEST_F(MainWindow, TheTabKeyGoesRoundThePagesStopsInKeyOrder) {
+    for (const KeyOrderCase& keyOrder : kKeyOrderCases) {
+        SCOPED_TRACE("page " + std::to_string(keyOrder.page));
+        auto window = open();
+        for (const char* box : keyOrder.clicked)
+            click(window->control(box));
+        clickTab(window->control("SSTab1"), keyOrder.page);
+        const std::vector<const char*>& stops = keyOrder.stops;
+        ::SetFocus(window->control(stops.front()));
+        for (std::size_t step = 1; step <= stops.size(); ++step) {
+            pressTab(*window, false);
+            const char* expected = stops[step % stops.size()];
+            EXPECT_EQ(::GetFocus(), window->control(expected)) << "Tab number " << step;
+        }
+        pressTab(*window, true);
+        EXPECT_EQ(::GetFocus(), window->control(stops.back())) << "Shift+Tab goes back";
+        window.reset();
+    }
+}
+
+TEST_F(MainWindow, AnEditBoxTakingTheFocusFromTheTabKeySelectsItsText) {
+    auto window = open();
+    ::SetWindowTextA(window->control("txtPath"), "C:\\packed");
+    ::SetFocus(window->control("cmdGo"));
+    pressTab(*window, false);
+    ASSERT_EQ(::GetFocus(), window->control("txtPath"));
+    DWORD start = 0;
+    DWORD end = 0;
+    ::SendMessageA(window->control("txtPath"), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                   reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 9u);
 }
 
 TEST_F(MainWindow, OnTopMovesTheWindowInAndOutOfTheTopMostBandWhereItStands) {
