@@ -135,6 +135,7 @@ frmMain::frmMain() {
         throw std::runtime_error("the main window could not be made");
     ::SetWindowLongPtrA(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     ::SetWindowLongPtrA(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProcedure));
+    m_dpi = Twips::dpiOf(m_window);
     makeFonts();
     // Sized before it has controls, which are then made once at their places.
     const WindowDescription::TwipSize design = WindowDescription::kDesignClientSize;
@@ -158,7 +159,7 @@ frmMain::~frmMain() {
 }
 
 int frmMain::dpi() const {
-    return Twips::dpiOf(m_window);
+    return m_dpi;
 }
 
 void frmMain::makeFonts() {
@@ -649,7 +650,9 @@ LRESULT frmMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         limits->ptMinTrackSize = {outer.cx, outer.cy};
         return 0;
     }
+    // The window moved to a screen of another DPI, which the message carries.
     case WM_DPICHANGED: {
+        m_dpi = HIWORD(wParam);
         makeFonts();
         const auto* suggested = reinterpret_cast<const RECT*>(lParam);
         ::SetWindowPos(m_window, nullptr, suggested->left, suggested->top,

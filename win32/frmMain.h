@@ -129,6 +129,7 @@ private:
     WindowDescription::MainWindowLayout m_layout;
     SIZE m_laidOutClient{};
     std::string m_tag;
+    int m_dpi = 0; // of the screen the window stands on
     int m_showCommand = SW_SHOWNORMAL;
     bool m_endsProgram = false;
 };

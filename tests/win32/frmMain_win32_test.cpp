@@ -428,6 +428,45 @@ TEST_F(MainWindow, NeverGetsSmallerThanTheMinimum) {
     EXPECT_EQ(placeInParent(window->control("cmdGo")).left, pixels(5040));
 }
 
+int fontHeightOf(HWND control) {
+    LOGFONTA font{};
+    ::GetObjectA(reinterpret_cast<HFONT>(::SendMessageA(control, WM_GETFONT, 0, 0)), sizeof font,
+                 &font);
+    return font.lfHeight;
+}
+
+// Moved to a screen of twice the DPI, the window makes its fonts and places anew from twips.
+TEST_F(MainWindow, ADpiChangeMakesTheFontsAndPlacesAnewForTheNewDpi) {
+    constexpr int kDoubleDpi = 2 * kStandardDpi;
+    auto window = open();
+    const RECT labelBefore = placeInParent(window->control("Label1"));
+    RECT outer{};
+    ::GetWindowRect(window->handle(), &outer);
+    RECT suggested{outer.left, outer.top, outer.left + 2 * (outer.right - outer.left),
+                   outer.top + 2 * (outer.bottom - outer.top)};
+    ::SendMessageA(window->handle(), WM_DPICHANGED, MAKEWPARAM(kDoubleDpi, kDoubleDpi),
+                   reinterpret_cast<LPARAM>(&suggested));
+    processMessages();
+
+    RECT now{};
+    ::GetWindowRect(window->handle(), &now);
+    EXPECT_TRUE(::EqualRect(&now, &suggested)) << "the window takes the suggested place";
+    for (const char* name : {"cmdRmv", "cmdGo", "chkDel", "lvMp3", "Label1"})
+        EXPECT_EQ(fontHeightOf(window->control(name)), -22) << "8.25 points at 192 DPI, " << name;
+    const auto doubled = [](double twips) { return Twips::toPixels(twips, kDoubleDpi); };
+    const RECT remove = placeInParent(window->control("cmdRmv"));
+    EXPECT_EQ(remove.right - remove.left, doubled(915));
+    EXPECT_EQ(remove.bottom - remove.top, doubled(375));
+    const RECT frame = placeInParent(window->control("Frame1"));
+    const RECT box = placeInParent(window->control("chkDel"));
+    EXPECT_EQ(box.left - frame.left, doubled(120));
+    EXPECT_EQ(box.top - frame.top, doubled(360));
+    EXPECT_EQ(box.right - box.left, doubled(2535));
+    const RECT label = placeInParent(window->control("Label1"));
+    EXPECT_GT(label.right - label.left, (labelBefore.right - labelBefore.left) * 3 / 2)
+        << "a label takes the width of its caption in the larger font";
+}
+
 TEST_F(MainWindow, MinimizingLaysNothingOutAndRestoringLaysOutAgain) {
     auto window = open();
     const RECT before = placeInParent(window->control("cmdGo"));
