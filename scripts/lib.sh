@@ -61,3 +61,14 @@ build_into() {
     configure_into "$@"
     cmake --build "$1" -j "$(nproc)"
 }
+
+# Sets up the Wine folder $WINEPREFIX with one wine server for the whole run, started before
+# Wine's set-up so that the set-up's own server is this one. The folder gets the fonts Windows
+# has (fonts-wine's Tahoma among them): Debian's Wine finds them only in the folder's own Fonts
+# folder, and without them the windows draw in a stand-in font of other sizes.
+start_wine_prefix() {
+    mkdir -p "$WINEPREFIX"
+    wineserver -p
+    wineboot --init >"$WINEPREFIX.boot.log" 2>&1
+    cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+}

@@ -63,6 +63,20 @@ void placeAt(HWND control, WindowDescription::TwipPoint place, int dpi) {
                    Twips::toPixels(place.top, dpi), 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
 
+// The picture is drawn for the standard DPI and grows with the screen's.
+HBITMAP loadPicture(int dpi) {
+    auto* picture = static_cast<HBITMAP>(::LoadImageA(::GetModuleHandleA(nullptr),
+                                                      MAKEINTRESOURCEA(IDB_WAVPACK), IMAGE_BITMAP,
+                                                      0, 0, LR_DEFAULTCOLOR));
+    if (dpi == USER_DEFAULT_SCREEN_DPI)
+        return picture;
+    BITMAP size{};
+    ::GetObjectA(picture, sizeof size, &size);
+    return static_cast<HBITMAP>(
+        ::CopyImage(picture, IMAGE_BITMAP, ::MulDiv(size.bmWidth, dpi, USER_DEFAULT_SCREEN_DPI),
+                    ::MulDiv(size.bmHeight, dpi, USER_DEFAULT_SCREEN_DPI), LR_COPYDELETEORG));
+}
+
 } // namespace
 
 frmAbout::frmAbout(HWND owner, bool mainWindowOnTop) {
@@ -156,9 +170,7 @@ void frmAbout::createControls() {
     ::SetWindowPos(line, nullptr, linePlace.left, linePlace.top, linePlace.right - linePlace.left,
                    2, SWP_NOZORDER);
 
-    m_bitmap = static_cast<HBITMAP>(::LoadImageA(::GetModuleHandleA(nullptr),
-                                                 MAKEINTRESOURCEA(IDB_WAVPACK), IMAGE_BITMAP, 0, 0,
-                                                 LR_DEFAULTCOLOR));
+    m_bitmap = loadPicture(dpi);
     m_picture = addControl("STATIC", "", SS_BITMAP | SS_NOTIFY, id++);
     ::SendMessageA(m_picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_bitmap));
     placeAt(m_picture, WindowDescription::kPicturePlace, dpi);

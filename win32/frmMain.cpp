@@ -73,6 +73,13 @@ WindowClass classOf(ControlKind kind) {
     return {"STATIC", 0, 0};
 }
 
+// Every focus stop but the mode buttons starts a group of its own, so the arrow keys move among
+// the mode buttons only.
+bool startsGroup(const ControlSpec& spec, DWORD style) {
+    return (style & WS_TABSTOP) != 0 &&
+           (spec.kind != ControlKind::OptionButton || spec.name == std::string_view("optVeryFast"));
+}
+
 int pageOfCaption(std::string_view caption) {
     for (int page = 0; page < 3; ++page)
         if (caption == WindowDescription::kPageCaptions[page])
@@ -128,17 +135,19 @@ frmMain::frmMain() {
         throw std::runtime_error("the main window could not be made");
     ::SetWindowLongPtrA(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     ::SetWindowLongPtrA(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProcedure));
+    m_dpi = Twips::dpiOf(m_window);
     makeFonts();
+    // Sized before it has controls, which are then made once at their places.
     const WindowDescription::TwipSize design = WindowDescription::kDesignClientSize;
-    m_layout = WindowDescription::layOutMainWindow(design, design.width);
-    createControls();
-    setKeyOrder();
-    addToolTips();
     const SIZE outer =
         outerSizeFor({Twips::toPixels(design.width, dpi()), Twips::toPixels(design.height, dpi())});
     ::SetWindowPos(m_window, nullptr, 0, 0, outer.cx, outer.cy,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    layOut();
+    m_laidOutClient = clientSize();
+    m_layout = layoutFor(m_laidOutClient);
+    createControls();
+    addToolTips();
+    m_ListView::AutoSizeLastColumn(m_files->handle());
     load();
 }
 
@@ -150,7 +159,7 @@ frmMain::~frmMain() {
 }
 
 int frmMain::dpi() const {
-    return Twips::dpiOf(m_window);
+    return m_dpi;
 }
 
 void frmMain::makeFonts() {
@@ -164,12 +173,13 @@ void frmMain::makeFonts() {
     }
 }
 
-HWND frmMain::createControl(const ControlSpec& spec, int id) {
+HWND frmMain::createControl(const ControlSpec& spec, int id, const RECT& place) {
     const WindowClass windowClass = classOf(spec.kind);
-    HWND created = ::CreateWindowExA(windowClass.extendedStyle, windowClass.name, spec.caption,
-                                     WS_CHILD | windowClass.style, 0, 0, 0, 0, m_window,
-                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                     ::GetModuleHandleA(nullptr), nullptr);
+    const DWORD style = windowClass.style | (startsGroup(spec, windowClass.style) ? WS_GROUP : 0);
+    HWND created = ::CreateWindowExA(
+        windowClass.extendedStyle, windowClass.name, spec.caption, WS_CHILD | style, place.left,
+        place.top, place.right - place.left, place.bottom - place.top, m_window,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleA(nullptr), nullptr);
     HFONT font = spec.kind == ControlKind::BoldCommand ? m_boldFont : m_font;
     ::SendMessageA(created, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (spec.kind == ControlKind::DropDownList) {
@@ -180,23 +190,26 @@ HWND frmMain::createControl(const ControlSpec& spec, int id) {
 }
 
 void frmMain::createControls() {
-    const auto specs = WindowDescription::mainWindowControls();
-    for (std::size_t index = 0; index < specs.size(); ++index) {
-        const ControlSpec& spec = specs[index];
-        HWND created = createControl(spec, kFirstControlId + static_cast<int>(index));
+    for (const ControlSpec& spec : WindowDescription::mainWindowControls()) {
         int page = pageOfCaption(spec.parent);
         if (page < 0 && *spec.parent)
             page = find(spec.parent)->page;
-        m_controls.push_back({&spec, created, page, !spec.hidden});
-        if (spec.kind == ControlKind::Tabs)
-            addPages();
-        if (spec.kind == ControlKind::FileList)
-            m_files = std::make_unique<FileList>(created);
+        m_controls.push_back({&spec, nullptr, page, !spec.hidden});
+    }
+    for (std::size_t index : stackingOrder()) {
+        Control& control = m_controls[index];
+        control.handle = createControl(*control.spec, kFirstControlId + static_cast<int>(index),
+                                       pixelPlaceOf(control));
+        if (control.spec->kind == ControlKind::Label)
+            moveToItsPlace(control);
+        if (control.spec->kind == ControlKind::Tabs)
+            addPages(control.handle);
+        if (control.spec->kind == ControlKind::FileList)
+            m_files = std::make_unique<FileList>(control.handle);
     }
 }
 
-void frmMain::addPages() {
-    HWND tabs = m_controls.back().handle;
+void frmMain::addPages(HWND tabs) {
     int index = 0;
     for (const char* caption : WindowDescription::kPageCaptions) {
         TCITEMA item{};
@@ -207,32 +220,23 @@ void frmMain::addPages() {
     }
 }
 
-// The Tab key follows the windows' stacking order, so the focus stops are stacked in key order.
-// The pages' contents lie over the tab control and the frames, which are stacked below them all
-// so that they neither hide them nor take their clicks.
-void frmMain::setKeyOrder() {
-    HWND above = HWND_TOP;
-    for (const char* name : WindowDescription::focusOrder()) {
-        HWND stop = control(name);
-        ::SetWindowPos(stop, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        above = stop;
-    }
-    for (const Control& frame : m_controls)
-        if (frame.spec->kind == ControlKind::Frame)
-            ::SetWindowPos(frame.handle, HWND_BOTTOM, 0, 0, 0, 0,
-                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    ::SetWindowPos(control("SSTab1"), HWND_BOTTOM, 0, 0, 0, 0,
-                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    // Every focus stop but the mode buttons starts a group of its own, so the arrow keys move
-    // among the mode buttons only.
-    for (const Control& stop : m_controls) {
-        const LONG_PTR style = ::GetWindowLongPtrA(stop.handle, GWL_STYLE);
-        const bool groupStart =
-            (style & WS_TABSTOP) && (stop.spec->kind != ControlKind::OptionButton ||
-                                     stop.spec->name == std::string_view("optVeryFast"));
-        if (groupStart)
-            ::SetWindowLongPtrA(stop.handle, GWL_STYLE, style | WS_GROUP);
-    }
+// The Tab key follows the windows' stacking order, and each new control goes below the ones made
+// before it: so the focus stops are made first, in key order. The pages' contents lie over the
+// tab control and the frames, which are made last so that they neither hide them nor take their
+// clicks.
+std::vector<std::size_t> frmMain::stackingOrder() const {
+    std::vector<std::size_t> order;
+    const auto indexOf = [this](std::string_view name) {
+        return static_cast<std::size_t>(find(name) - m_controls.data());
+    };
+    for (const char* stop : WindowDescription::focusOrder())
+        if (find(stop)->spec->kind != ControlKind::Tabs)
+            order.push_back(indexOf(stop));
+    for (ControlKind under : {ControlKind::Label, ControlKind::Frame, ControlKind::Tabs})
+        for (std::size_t index = 0; index < m_controls.size(); ++index)
+            if (m_controls[index].spec->kind == under)
+                order.push_back(index);
+    return order;
 }
 
 void frmMain::addToolTips() {
@@ -254,6 +258,37 @@ void frmMain::addToolTips() {
         tool.lpszText = const_cast<char*>(control.spec->toolTip);
         ::SendMessageA(m_toolTips, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
     }
+}
+
+bool frmMain::handleDialogKey(MSG& message) {
+    const bool tab = message.message == WM_KEYDOWN && message.wParam == VK_TAB &&
+                     ::GetKeyState(VK_CONTROL) >= 0 && ::GetKeyState(VK_MENU) >= 0 &&
+                     ::IsChild(m_window, message.hwnd);
+    if (!tab)
+        return ::IsDialogMessageA(m_window, &message) != FALSE;
+    moveFocus(::GetKeyState(VK_SHIFT) < 0 ? -1 : 1);
+    return true;
+}
+
+// The dialog manager's own order would follow the stacking, in which the tab control lies under
+// the pages' contents; the focus goes round the description's key order instead, over the stops
+// that can take it now. An edit box taking the focus selects its text, as in a dialog.
+void frmMain::moveFocus(int step) {
+    std::vector<HWND> stops;
+    for (const char* name : WindowDescription::focusOrder()) {
+        HWND stop = control(name);
+        if (::IsWindowVisible(stop) && ::IsWindowEnabled(stop))
+            stops.push_back(stop);
+    }
+    if (stops.empty())
+        return;
+    const auto focused = std::find(stops.begin(), stops.end(), ::GetFocus());
+    const auto count = static_cast<std::ptrdiff_t>(stops.size());
+    const std::ptrdiff_t from = focused != stops.end() ? focused - stops.begin() : -step;
+    HWND next = stops[static_cast<std::size_t>(((from + step) % count + count) % count)];
+    ::SetFocus(next);
+    if (::SendMessageA(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+        ::SendMessageA(next, EM_SETSEL, 0, -1);
 }
 
 const frmMain::Control* frmMain::find(std::string_view name) const {
@@ -313,12 +348,14 @@ void frmMain::applyRulesOf(std::string_view checkBox) {
     for (const WindowDescription::DependentRule& rule : WindowDescription::dependentRules())
         if (rule.checkBox == checkBox)
             applyRule(rule);
+    updateVisibility();
 }
 
-// Hiding or disabling never changes a control's own text or value.
+// Hiding or disabling never changes a control's own text or value. What a rule shows or hides
+// shows once the visibility is brought up to date.
 void frmMain::applyRule(const WindowDescription::DependentRule& rule) {
     const bool applies = WindowDescription::ruleApplies(rule, checkValue(rule.checkBox));
-    if (rule.aspect == Aspect::TopMost)
+    if (rule.aspect == Aspect::TopMost && applies != isTopMost())
         m_Main::SetTopMost(m_window, applies ? 1 : 0);
     for (const char* name : rule.dependents) {
         Control& dependent = *find(name);
@@ -327,8 +364,10 @@ void frmMain::applyRule(const WindowDescription::DependentRule& rule) {
         else
             ::EnableWindow(dependent.handle, applies);
     }
-    if (rule.aspect == Aspect::Visible)
-        updateVisibility();
+}
+
+bool frmMain::isTopMost() const {
+    return (::GetWindowLongPtrA(m_window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
 }
 
 // A control shows when it is shown itself and its page, if it has one, is the selected one.
@@ -336,7 +375,9 @@ void frmMain::updateVisibility() {
     const int selected = Tab();
     for (const Control& control : m_controls) {
         const bool visible = control.shown && (control.page < 0 || control.page == selected);
-        ::ShowWindow(control.handle, visible ? SW_SHOWNA : SW_HIDE);
+        const bool visibleNow = (::GetWindowLongPtrA(control.handle, GWL_STYLE) & WS_VISIBLE) != 0;
+        if (visible != visibleNow)
+            ::ShowWindow(control.handle, visible ? SW_SHOWNA : SW_HIDE);
     }
 }
 
@@ -421,6 +462,7 @@ void frmMain::load() {
     // Every rule holds from the start, whatever the restore did or left undone.
     for (const WindowDescription::DependentRule& rule : WindowDescription::dependentRules())
         applyRule(rule);
+    updateVisibility();
 }
 
 // Closing is never refused.
@@ -512,41 +554,60 @@ TwipPoint frmMain::originOf(std::string_view container) const {
     return {outer.left + frame.spec->place.left, outer.top + frame.spec->place.top};
 }
 
-void frmMain::placeControls() {
-    for (const Control& control : m_controls) {
-        RECT place = Twips::toPixels(placeOf(control), dpi());
-        if (control.spec->kind == ControlKind::Label) {
-            const SIZE caption = captionSize(control.handle, m_font);
-            place.right = place.left + caption.cx;
-            place.bottom = place.top + caption.cy;
-        }
-        if (control.spec->kind == ControlKind::DropDownList)
-            place.bottom = place.top + (place.bottom - place.top) * kDropDownHeights;
-        ::SetWindowPos(control.handle, nullptr, place.left, place.top, place.right - place.left,
-                       place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+// A control's place in pixels; a label, once made, takes the size of its caption.
+RECT frmMain::pixelPlaceOf(const Control& control) const {
+    RECT place = Twips::toPixels(placeOf(control), dpi());
+    if (control.spec->kind == ControlKind::Label && control.handle != nullptr) {
+        const SIZE caption = captionSize(control.handle, m_font);
+        place.right = place.left + caption.cx;
+        place.bottom = place.top + caption.cy;
     }
+    if (control.spec->kind == ControlKind::DropDownList)
+        place.bottom = place.top + (place.bottom - place.top) * kDropDownHeights;
+    return place;
+}
+
+void frmMain::moveToItsPlace(const Control& control) {
+    const RECT place = pixelPlaceOf(control);
+    ::SetWindowPos(control.handle, nullptr, place.left, place.top, place.right - place.left,
+                   place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+SIZE frmMain::clientSize() const {
+    RECT client{};
+    ::GetClientRect(m_window, &client);
+    return {client.right, client.bottom};
+}
+
+// The button column is as wide as its buttons are at this DPI.
+WindowDescription::MainWindowLayout frmMain::layoutFor(SIZE client) const {
+    const auto specs = WindowDescription::mainWindowControls();
+    const ControlSpec& button =
+        *std::find_if(specs.begin(), specs.end(), [](const ControlSpec& spec) {
+            return spec.name == std::string_view(WindowDescription::buttonColumn().front());
+        });
+    const double buttonWidth = Twips::fromPixels(Twips::toPixels(button.place.width, dpi()), dpi());
+    return WindowDescription::layOutMainWindow(
+        {Twips::fromPixels(client.cx, dpi()), Twips::fromPixels(client.cy, dpi())}, buttonWidth);
 }
 
 void frmMain::layOut() {
     if (::IsIconic(m_window))
         return;
-    RECT client{};
-    ::GetClientRect(m_window, &client);
-    const double buttonWidth =
-        Twips::fromPixels(Twips::toPixels(find("cmdRmv")->spec->place.width, dpi()), dpi());
-    m_layout = WindowDescription::layOutMainWindow(
-        {Twips::fromPixels(client.right, dpi()), Twips::fromPixels(client.bottom, dpi())},
-        buttonWidth);
+    const SIZE client = clientSize();
+    m_layout = layoutFor(client);
     const SIZE needed{Twips::toPixels(m_layout.client.width, dpi()),
                       Twips::toPixels(m_layout.client.height, dpi())};
     // Growing raises this handling again, which lays out at the corrected size.
-    if (needed.cx > client.right || needed.cy > client.bottom) {
+    if (needed.cx > client.cx || needed.cy > client.cy) {
         const SIZE outer = outerSizeFor(needed);
         ::SetWindowPos(m_window, nullptr, 0, 0, outer.cx, outer.cy,
                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    placeControls();
+    for (const Control& control : m_controls)
+        moveToItsPlace(control);
     m_ListView::AutoSizeLastColumn(m_files->handle());
+    m_laidOutClient = clientSize();
 }
 
 LRESULT CALLBACK frmMain::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -570,10 +631,14 @@ LRESULT frmMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             updateVisibility();
         return 0;
     }
-    case WM_SIZE:
-        if (!m_controls.empty())
+    // Showing the window reports the size it already has, which needs no new layout.
+    case WM_SIZE: {
+        const SIZE client = clientSize();
+        const bool resized = client.cx != m_laidOutClient.cx || client.cy != m_laidOutClient.cy;
+        if (m_files && resized)
             layOut();
         return 0;
+    }
     // The system holds a drag of the frame at the minimum size.
     case WM_GETMINMAXINFO: {
         const WindowDescription::TwipSize minimumOuter = WindowDescription::kMinimumOuterSize;
@@ -585,7 +650,9 @@ LRESULT frmMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         limits->ptMinTrackSize = {outer.cx, outer.cy};
         return 0;
     }
+    // The window moved to a screen of another DPI, which the message carries.
     case WM_DPICHANGED: {
+        m_dpi = HIWORD(wParam);
         makeFonts();
         const auto* suggested = reinterpret_cast<const RECT*>(lParam);
         ::SetWindowPos(m_window, nullptr, suggested->left, suggested->top,

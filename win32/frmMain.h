@@ -73,6 +73,11 @@ public:
     const std::string& tag() const { return m_tag; }
     void setTag(std::string tag) { m_tag = std::move(tag); }
 
+    // Handles a message of the thread's loop that moves the focus within the window, as the
+    // dialog manager does, with the Tab key following the description's key order. True when
+    // it was handled and needs no dispatch.
+    bool handleDialogKey(MSG& message);
+
     // Closing this window then ends the thread's message loop.
     void endProgramWhenClosed() { m_endsProgram = true; }
 
@@ -86,22 +91,27 @@ private:
                                             LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void createControls();
-    HWND createControl(const WindowDescription::ControlSpec& spec, int id);
-    void addPages();
-    void setKeyOrder();
+    HWND createControl(const WindowDescription::ControlSpec& spec, int id, const RECT& place);
+    std::vector<std::size_t> stackingOrder() const;
+    void addPages(HWND tabs);
     void addToolTips();
     void makeFonts();
+    void moveFocus(int step);
     void onCommand(const Control& source, int notification);
     void onCheckBoxClick(const Control& box);
     void applyRulesOf(std::string_view checkBox);
     void applyRule(const WindowDescription::DependentRule& rule);
+    bool isTopMost() const;
     void updateVisibility();
     void go();
     void showCleanedBoxes(const JobBuilder::CleanedBoxes& cleaned);
     void load();
     void close();
+    SIZE clientSize() const;
+    WindowDescription::MainWindowLayout layoutFor(SIZE client) const;
     void layOut();
-    void placeControls();
+    RECT pixelPlaceOf(const Control& control) const;
+    void moveToItsPlace(const Control& control);
     WindowDescription::TwipRect placeOf(const Control& control) const;
     WindowDescription::TwipPoint originOf(std::string_view container) const;
     const Control* find(std::string_view name) const;
@@ -117,7 +127,9 @@ private:
     std::vector<Control> m_controls;
     std::unique_ptr<FileList> m_files;
     WindowDescription::MainWindowLayout m_layout;
+    SIZE m_laidOutClient{};
     std::string m_tag;
+    int m_dpi = 0; // of the screen the window stands on
     int m_showCommand = SW_SHOWNORMAL;
     bool m_endsProgram = false;
 };

@@ -29,7 +29,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     }
     MSG message{};
     while (::GetMessageA(&message, nullptr, 0, 0) > 0) {
-        if (!::IsDialogMessageA(window.handle(), &message)) {
+        if (!window.handleDialogKey(message)) {
             ::TranslateMessage(&message);
             ::DispatchMessageA(&message);
         }

@@ -5,8 +5,8 @@
 #include "OpenFileDialog.h"
 #include "ProgramMessage.h"
 #include "Win32Testing.h"
-#include "WineDifferences.h"
 #include "WindowDescription.h"
+#include "WineDifferences.h"
 #include "frmMain.h"
 
 #include <gtest/gtest.h>
@@ -289,6 +289,83 @@ TEST_F(MainWindow, ModeButtonsClearEachOther) {
     }
 }
 
+// ---- Keys ----
+
+// The Tab key, with Shift held or not, as the program's message loop hands it to the window.
+void pressTab(frmMain& window, bool shift) {
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    ::SetKeyboardState(keys);
+    MSG message{::GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
+    EXPECT_TRUE(window.handleDialogKey(message));
+    keys[VK_SHIFT] = 0;
+    ::SetKeyboardState(keys);
+}
+
+struct KeyOrderCase {
+    int page;
+    std::vector<const char*> clicked; // on the first page, before the page is chosen
+    std::vector<const char*> stops;   // the stops the Tab key goes round, from the file list
+};
+
+// The key order of the description, over the controls the page shows: the tab control comes
+// after the button column, though it lies under the pages' contents.
+const KeyOrderCase kKeyOrderCases[] = {
+    {0, {}, {"lvMp3",     "cmdAdd",  "cmdClear", "cmdRmv",  "chkOntop", "cmdAbout",    "SSTab1",
+             "chkDel",    "chkSelf", "chkTime",  "chkYes",  "chkRaw",   "optVeryFast", "optFast",
+             "optNormal", "optHigh", "cmdGo",    "txtPath", "Command1", "chkOpt"}},
+    {0,
+     {"chkOpt", "chkRaw"},
+     {"lvMp3",   "cmdAdd",  "cmdClear", "cmdRmv", "chkOntop",    "cmdAbout", "SSTab1",    "chkDel",
+      "chkSelf", "chkTime", "chkYes",   "chkRaw", "optVeryFast", "optFast",  "optNormal", "optHigh",
+      "cmdGo",   "txtPath", "Command1", "txtOpt", "chkOpt",      "cmbRaw"}},
+    {1,
+     {},
+     {"lvMp3", "cmdAdd", "cmdClear", "cmdRmv", "chkOntop", "cmdAbout", "SSTab1", "txtBitrate",
+      "chkHigh", "chkCorrection", "chkSelfLossy", "chkDelLossy", "chkTimeLossy", "chkYesLossy",
+      "cmdGo", "txtPathLossy", "Command2", "chkOptLossy"}},
+    {2,
+     {},
+     {"lvMp3", "cmdAdd", "cmdClear", "cmdRmv", "chkOntop", "cmdAbout", "SSTab1", "chkVerify",
+      "chkDelUnpack", "chkTimeUnpack", "chkYesUnpack", "cmdGo", "txtPathUnpack", "Command3",
+      "chkOptUnpack"}},
+};
+
+TEST_F(MainWindow, TheTabKeyGoesRoundThePagesStopsInKeyOrder) {
+    for (const KeyOrderCase& keyOrder : kKeyOrderCases) {
+        SCOPED_TRACE("page " + std::to_string(keyOrder.page));
+        auto window = open();
+        for (const char* box : keyOrder.clicked)
+            click(window->control(box));
+        clickTab(window->control("SSTab1"), keyOrder.page);
+        const std::vector<const char*>& stops = keyOrder.stops;
+        ::SetFocus(window->control(stops.front()));
+        for (std::size_t step = 1; step <= stops.size(); ++step) {
+            pressTab(*window, false);
+            const char* expected = stops[step % stops.size()];
+            EXPECT_EQ(::GetFocus(), window->control(expected)) << "Tab number " << step;
+        }
+        pressTab(*window, true);
+        EXPECT_EQ(::GetFocus(), window->control(stops.back())) << "Shift+Tab goes back";
+        window.reset();
+    }
+}
+
+TEST_F(MainWindow, AnEditBoxTakingTheFocusFromTheTabKeySelectsItsText) {
+    auto window = open();
+    ::SetWindowTextA(window->control("txtPath"), "C:\\packed");
+    ::SetFocus(window->control("cmdGo"));
+    pressTab(*window, false);
+    ASSERT_EQ(::GetFocus(), window->control("txtPath"));
+    DWORD start = 0;
+    DWORD end = 0;
+    ::SendMessageA(window->control("txtPath"), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                   reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 9u);
+}
+
 TEST_F(MainWindow, OnTopMovesTheWindowInAndOutOfTheTopMostBandWhereItStands) {
     auto window = open();
     RECT before{};
@@ -349,6 +426,45 @@ TEST_F(MainWindow, NeverGetsSmallerThanTheMinimum) {
     EXPECT_EQ(client.cx, pixels(6015));
     EXPECT_EQ(client.cy, pixels(5970));
     EXPECT_EQ(placeInParent(window->control("cmdGo")).left, pixels(5040));
+}
+
+int fontHeightOf(HWND control) {
+    LOGFONTA font{};
+    ::GetObjectA(reinterpret_cast<HFONT>(::SendMessageA(control, WM_GETFONT, 0, 0)), sizeof font,
+                 &font);
+    return font.lfHeight;
+}
+
+// Moved to a screen of twice the DPI, the window makes its fonts and places anew from twips.
+TEST_F(MainWindow, ADpiChangeMakesTheFontsAndPlacesAnewForTheNewDpi) {
+    constexpr int kDoubleDpi = 2 * kStandardDpi;
+    auto window = open();
+    const RECT labelBefore = placeInParent(window->control("Label1"));
+    RECT outer{};
+    ::GetWindowRect(window->handle(), &outer);
+    RECT suggested{outer.left, outer.top, outer.left + 2 * (outer.right - outer.left),
+                   outer.top + 2 * (outer.bottom - outer.top)};
+    ::SendMessageA(window->handle(), WM_DPICHANGED, MAKEWPARAM(kDoubleDpi, kDoubleDpi),
+                   reinterpret_cast<LPARAM>(&suggested));
+    processMessages();
+
+    RECT now{};
+    ::GetWindowRect(window->handle(), &now);
+    EXPECT_TRUE(::EqualRect(&now, &suggested)) << "the window takes the suggested place";
+    for (const char* name : {"cmdRmv", "cmdGo", "chkDel", "lvMp3", "Label1"})
+        EXPECT_EQ(fontHeightOf(window->control(name)), -22) << "8.25 points at 192 DPI, " << name;
+    const auto doubled = [](double twips) { return Twips::toPixels(twips, kDoubleDpi); };
+    const RECT remove = placeInParent(window->control("cmdRmv"));
+    EXPECT_EQ(remove.right - remove.left, doubled(915));
+    EXPECT_EQ(remove.bottom - remove.top, doubled(375));
+    const RECT frame = placeInParent(window->control("Frame1"));
+    const RECT box = placeInParent(window->control("chkDel"));
+    EXPECT_EQ(box.left - frame.left, doubled(120));
+    EXPECT_EQ(box.top - frame.top, doubled(360));
+    EXPECT_EQ(box.right - box.left, doubled(2535));
+    const RECT label = placeInParent(window->control("Label1"));
+    EXPECT_GT(label.right - label.left, (labelBefore.right - labelBefore.left) * 3 / 2)
+        << "a label takes the width of its caption in the larger font";
 }
 
 TEST_F(MainWindow, MinimizingLaysNothingOutAndRestoringLaysOutAgain) {
