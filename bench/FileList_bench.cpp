@@ -9,8 +9,13 @@
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <malloc.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -88,11 +93,6 @@ std::vector<std::string> bareListing(const std::string& folder) {
 struct Spent {
     double wall = 0;
     double processor = 0;
-    Spent& operator+=(const Spent& more) {
-        wall += more.wall;
-        processor += more.processor;
-        return *this;
-    }
 };
 
 double processorSeconds() {
@@ -109,37 +109,147 @@ Spent spentOn(const std::function<void()>& work) {
     return {static_cast<double>(clock.nsecsElapsed()) / 1e9, processorSeconds() - processorBefore};
 }
 
+// The yardstick of a drop runs in a process of its own, forked before the window and the drops
+// exist: an in-process listing met whatever state the drops had left glibc's heap in, and its
+// time swung between 21 and 54 ms with it. On its own, the listing settles after its first round
+// into the steady state of a program that lists one folder again and again, which is no slower
+// than any real listing. It is asked for one listing at a time, so it still meets the same load on
+// the machine as the drop it is weighed against.
+class ListingProcess {
+public:
+    ListingProcess() {
+        int requests[2];
+        int replies[2];
+        if (::pipe(requests) != 0 || ::pipe(replies) != 0) {
+            std::perror("pipe");
+            std::exit(1);
+        }
+        m_child = ::fork();
+        if (m_child == 0) {
+            ::close(requests[1]);
+            ::close(replies[0]);
+            serve(requests[0], replies[1]);
+            ::_exit(0);
+        }
+        ::close(requests[0]);
+        ::close(replies[1]);
+        m_requests = requests[1];
+        m_replies = replies[0];
+    }
+    ~ListingProcess() {
+        ::close(m_requests);
+        ::close(m_replies);
+        ::waitpid(m_child, nullptr, 0);
+    }
+    ListingProcess(const ListingProcess&) = delete;
+    ListingProcess& operator=(const ListingProcess&) = delete;
+
+    static ListingProcess& instance() {
+        static ListingProcess process;
+        return process;
+    }
+
+    // Lists the folder once in the other process and gives the time it took there.
+    Spent listOnce(const std::string& folder) const {
+        const std::size_t length = folder.size();
+        Spent spent;
+        if (!writeAll(m_requests, &length, sizeof length) ||
+            !writeAll(m_requests, folder.data(), length) ||
+            !readAll(m_replies, &spent, sizeof spent)) {
+            std::fputs("the listing process went away\n", stderr);
+            std::exit(1);
+        }
+        return spent;
+    }
+
+private:
+    static void serve(int requests, int replies) {
+        std::size_t length = 0;
+        while (readAll(requests, &length, sizeof length)) {
+            std::string folder(length, '\0');
+            if (!readAll(requests, folder.data(), length))
+                return;
+            const Spent spent =
+                spentOn([&] { benchmark::DoNotOptimize(bareListing(folder).data()); });
+            if (!writeAll(replies, &spent, sizeof spent))
+                return;
+        }
+    }
+    static bool readAll(int from, void* into, std::size_t size) {
+        auto* bytes = static_cast<char*>(into);
+        while (size > 0) {
+            const ssize_t got = ::read(from, bytes, size);
+            if (got <= 0)
+                return false;
+            bytes += got;
+            size -= static_cast<std::size_t>(got);
+        }
+        return true;
+    }
+    static bool writeAll(int to, const void* from, std::size_t size) {
+        const auto* bytes = static_cast<const char*>(from);
+        while (size > 0) {
+            const ssize_t put = ::write(to, bytes, size);
+            if (put <= 0)
+                return false;
+            bytes += put;
+            size -= static_cast<std::size_t>(put);
+        }
+        return true;
+    }
+
+    pid_t m_child = -1;
+    int m_requests = -1;
+    int m_replies = -1;
+};
+
 void BM_BareListingOfBigFolder(benchmark::State& state) {
     const std::string folder = BigFolder::path();
     for (auto _ : state)
-        benchmark::DoNotOptimize(bareListing(folder).data());
+        state.SetIterationTime(ListingProcess::instance().listOnce(folder).wall);
 }
-BENCHMARK(BM_BareListingOfBigFolder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareListingOfBigFolder)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Each round drops the folder and lists it bare right after, so both meet the same load on the
-// machine; "ratio" is the drop's wall-clock time over the listing's, "cpu_ratio" the same for
-// processor time.
+double median(std::vector<double> values) {
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// Each round drops the folder, then has the folder listed bare in the listing process, so both
+// meet the same load on the machine. "ratio" is the median of the drop's wall-clock times over
+// that of the listing's, "cpu_ratio" the same for processor time: a round that met a burst of
+// load elsewhere does not tip them. The first round of each only brings both to their steady
+// state and is not counted.
 void BM_DropBigFolder(benchmark::State& state) {
     const std::string folder = BigFolder::path();
+    const ListingProcess& yardstick = ListingProcess::instance();
     Host host;
-    Spent dropping;
-    Spent listing;
+    host.drop(folder);
+    QCoreApplication::processEvents();
+    yardstick.listOnce(folder);
+    std::vector<double> dropWall;
+    std::vector<double> dropProcessor;
+    std::vector<double> listingWall;
+    std::vector<double> listingProcessor;
     for (auto _ : state) {
         host.clear();
         const Spent drop = spentOn([&] {
             host.drop(folder);
             QCoreApplication::processEvents();
         });
-        listing += spentOn([&] { benchmark::DoNotOptimize(bareListing(folder).data()); });
-        dropping += drop;
+        const Spent listing = yardstick.listOnce(folder);
+        dropWall.push_back(drop.wall);
+        dropProcessor.push_back(drop.processor);
+        listingWall.push_back(listing.wall);
+        listingProcessor.push_back(listing.processor);
         state.SetIterationTime(drop.wall);
     }
     if (host.list->entries().size() != 2 * kTracksOfEachKind)
         state.SkipWithError("the drop did not add every track");
-    state.counters["bare_listing_ms"] =
-        listing.wall * 1e3 / static_cast<double>(state.iterations());
-    state.counters["ratio"] = dropping.wall / listing.wall;
-    state.counters["cpu_ratio"] = dropping.processor / listing.processor;
+    state.counters["bare_listing_ms"] = median(listingWall) * 1e3;
+    state.counters["ratio"] = median(dropWall) / median(listingWall);
+    state.counters["cpu_ratio"] = median(dropProcessor) / median(listingProcessor);
 }
 BENCHMARK(BM_DropBigFolder)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -203,6 +313,8 @@ BENCHMARK(BM_MemoryOfLongList)->Iterations(3)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    // Forked while the process is still one thread with a fresh heap.
+    ListingProcess::instance();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -121,13 +121,14 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
 void frmMain::createControls() {
     std::map<QString, QWidget*> parents{{QString(), this}};
     m_modeGroup = new QButtonGroup(this);
+    const double twipsPerPixel = Twips::perPixel(*this);
     for (const ControlSpec& spec : WindowDescription::mainWindowControls()) {
         QWidget* created = createControl(spec.kind, QString::fromLatin1(spec.caption),
                                          parents.at(QString::fromLatin1(spec.parent)));
         created->setObjectName(spec.name);
         created->setToolTip(spec.toolTip);
         created->setAccessibleName(*spec.caption ? spec.caption : spec.name);
-        created->setGeometry(Twips::toPixels(toQt(spec.place), *this));
+        created->setGeometry(Twips::toPixels(toQt(spec.place), twipsPerPixel));
         if (spec.hidden)
             created->hide();
         parents[spec.name] = created;

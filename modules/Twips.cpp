@@ -30,10 +30,13 @@ double fromPixels(int pixels, const QWidget& widget) {
     return pixels * perPixel(widget);
 }
 
-QRect toPixels(const QRectF& twips, const QWidget& widget) {
-    const double twipsPerPixel = perPixel(widget);
+QRect toPixels(const QRectF& twips, double twipsPerPixel) {
     return {toPixels(twips.left(), twipsPerPixel), toPixels(twips.top(), twipsPerPixel),
             toPixels(twips.width(), twipsPerPixel), toPixels(twips.height(), twipsPerPixel)};
+}
+
+QRect toPixels(const QRectF& twips, const QWidget& widget) {
+    return toPixels(twips, perPixel(widget));
 }
 
 QRectF fromPixels(const QRect& pixels, const QWidget& widget) {

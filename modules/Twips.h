@@ -15,6 +15,8 @@ int toPixels(double twips, const QWidget& widget);
 double fromPixels(int pixels, const QWidget& widget);
 
 QRect toPixels(const QRectF& twips, const QWidget& widget);
+// For many rectangles at once: the resolution is asked once, not for each.
+QRect toPixels(const QRectF& twips, double twipsPerPixel);
 QRectF fromPixels(const QRect& pixels, const QWidget& widget);
 
 } // namespace Twips
