@@ -4,6 +4,7 @@
 #include "FileListEntries.h"
 #include "OpenFileDialog.h"
 #include "ProgramMessage.h"
+#include "SystemRoutine.h"
 #include "WindowDescription.h"
 
 #include <commctrl.h>
@@ -55,11 +56,13 @@ void setRowState(HWND list, int row, UINT state, UINT mask) {
 }
 
 std::vector<std::string> droppedPaths(HDROP dropped) {
+    static auto* const query =
+        systemRoutine<decltype(::DragQueryFileA)>("shell32.dll", "DragQueryFileA");
     std::vector<std::string> paths;
-    const UINT count = ::DragQueryFileA(dropped, 0xFFFFFFFF, nullptr, 0);
+    const UINT count = query(dropped, 0xFFFFFFFF, nullptr, 0);
     for (UINT index = 0; index < count; ++index) {
-        std::string path(::DragQueryFileA(dropped, index, nullptr, 0) + 1, '\0');
-        path.resize(::DragQueryFileA(dropped, index, path.data(), static_cast<UINT>(path.size())));
+        std::string path(query(dropped, index, nullptr, 0) + 1, '\0');
+        path.resize(query(dropped, index, path.data(), static_cast<UINT>(path.size())));
         paths.push_back(std::move(path));
     }
     return paths;
@@ -74,7 +77,6 @@ FileList::FileList(HWND listView) : m_list(listView) {
     column.mask = LVCF_TEXT;
     column.pszText = const_cast<char*>(WindowDescription::kFileListHeader);
     ::SendMessageA(m_list, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
-    ::DragAcceptFiles(m_list, TRUE);
     ::SetWindowSubclass(m_list, listProcedure, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
 }
 
@@ -145,7 +147,8 @@ void FileList::drop(HDROP dropped) {
     const FileListEntries::Additions additions =
         FileListEntries::fromDroppedPaths(droppedPaths(dropped));
     append(additions.entries);
-    ::DragFinish(dropped);
+    static auto* const finish = systemRoutine<decltype(::DragFinish)>("shell32.dll", "DragFinish");
+    finish(dropped);
     m_ListView::AutoSizeLastColumn(m_list);
     tellLeftOut(::GetAncestor(m_list, GA_ROOT), additions.leftOut);
 }

@@ -1,6 +1,8 @@
 // The folder dialog: lets the user pick a folder of the file system.
 #include "FolderDialog.h"
 
+#include "SystemRoutine.h"
+
 #include <shlobj.h>
 
 namespace m_Folder {
@@ -15,12 +17,18 @@ std::string askSystem(HWND owner, const std::string& title) {
     request.hwndOwner = owner;
     request.lpszTitle = title.c_str();
     request.ulFlags = BIF_RETURNONLYFSDIRS;
-    PIDLIST_ABSOLUTE chosen = ::SHBrowseForFolderA(&request);
+    static auto* const browse =
+        systemRoutine<decltype(::SHBrowseForFolderA)>("shell32.dll", "SHBrowseForFolderA");
+    static auto* const pathOf =
+        systemRoutine<decltype(::SHGetPathFromIDListA)>("shell32.dll", "SHGetPathFromIDListA");
+    static auto* const release =
+        systemRoutine<decltype(::CoTaskMemFree)>("ole32.dll", "CoTaskMemFree");
+    PIDLIST_ABSOLUTE chosen = browse(&request);
     if (chosen == nullptr)
         return {};
     std::string path(kPathBufferLength, ' ');
-    const bool found = ::SHGetPathFromIDListA(chosen, path.data());
-    ::CoTaskMemFree(chosen);
+    const bool found = pathOf(chosen, path.data());
+    release(chosen);
     if (!found)
         return {};
     path.resize(path.find('\0'));

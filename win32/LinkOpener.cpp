@@ -1,6 +1,8 @@
 // Hands a link to the user's mail program or browser through the shell.
 #include "LinkOpener.h"
 
+#include "SystemRoutine.h"
+
 #include <shellapi.h>
 
 namespace LinkOpener {
@@ -8,7 +10,9 @@ namespace LinkOpener {
 namespace {
 
 void openWithShell(HWND window, const std::string& target) {
-    ::ShellExecuteA(window, "Open", target.c_str(), "", "", SW_SHOWNORMAL);
+    static auto* const execute =
+        systemRoutine<decltype(::ShellExecuteA)>("shell32.dll", "ShellExecuteA");
+    execute(window, "Open", target.c_str(), "", "", SW_SHOWNORMAL);
 }
 
 Opener& current() {

@@ -2,6 +2,8 @@
 // centred by a short-lived window hook.
 #include "OpenFileDialog.h"
 
+#include "SystemRoutine.h"
+
 #include <string>
 #include <utility>
 
@@ -22,7 +24,9 @@ DialogState& state() {
 }
 
 BOOL askSystem(OPENFILENAMEA& request) {
-    return ::GetOpenFileNameA(&request);
+    static auto* const ask =
+        systemRoutine<decltype(::GetOpenFileNameA)>("comdlg32.dll", "GetOpenFileNameA");
+    return ask(&request);
 }
 
 DialogRunner& dialogRunner() {

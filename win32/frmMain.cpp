@@ -65,8 +65,10 @@ WindowClass classOf(ControlKind kind) {
     // A label takes the mouse, so its tool tip shows.
     case ControlKind::Label:
         return {"STATIC", SS_LEFT | SS_NOTIFY, 0};
+    // The list takes files and folders dropped from the shell.
     case ControlKind::FileList:
-        return {WC_LISTVIEWA, LVS_REPORT | LVS_SHOWSELALWAYS | WS_TABSTOP, WS_EX_CLIENTEDGE};
+        return {WC_LISTVIEWA, LVS_REPORT | LVS_SHOWSELALWAYS | WS_TABSTOP,
+                WS_EX_CLIENTEDGE | WS_EX_ACCEPTFILES};
     case ControlKind::Tabs:
         return {WC_TABCONTROLA, WS_CLIPSIBLINGS | WS_TABSTOP, 0};
     }
