@@ -75,7 +75,8 @@ std::vector<ListEntry> longList() {
     std::vector<ListEntry> entries;
     entries.reserve(kLongList);
     for (int i = 0; i < kLongList; ++i)
-        entries.push_back({folder, "Track " + std::to_string(i) + " - A Song With A Longer Title.wav"});
+        entries.push_back(
+            {folder, "Track " + std::to_string(i) + " - A Song With A Longer Title.wav"});
     return entries;
 }
 

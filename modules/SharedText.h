@@ -26,7 +26,7 @@ public:
     }
     // Any string or literal compares without a shared copy being made of it first.
     template <class Text>
-        requires std::convertible_to<const Text&, std::string_view>
+    requires std::convertible_to<const Text&, std::string_view>
     friend bool operator==(const SharedText& text, const Text& other) {
         return std::string_view(text.str()) == std::string_view(other);
     }
