@@ -69,12 +69,14 @@ struct Host {
     }
 };
 
+// The entries of one folder, holding its path once, as a drop or the open-file dialog makes them.
 std::vector<ListEntry> longList() {
+    const SharedText folder = "/home/listener/Music/Some Artist/Some Album (2004)/";
     std::vector<ListEntry> entries;
     entries.reserve(kLongList);
     for (int i = 0; i < kLongList; ++i)
-        entries.push_back({"/home/listener/Music/Some Artist/Some Album (2004)/",
-                           "Track " + std::to_string(i) + " - A Song With A Longer Title.wav"});
+        entries.push_back(
+            {folder, "Track " + std::to_string(i) + " - A Song With A Longer Title.wav"});
     return entries;
 }
 

@@ -20,7 +20,7 @@ void addDroppedPath(const std::string& path, Additions& added) {
     }
     std::vector<std::string> names;
     m_Main::ListFiles(path, std::string(kTrackPatterns), names, false);
-    const std::string tag = path + platform::kSeparator;
+    const SharedText tag = path + platform::kSeparator;
     added.entries.reserve(added.entries.size() + names.size());
     for (std::string& name : names) {
         if (!m_Main::CleanString(name).empty())
@@ -38,7 +38,7 @@ void Additions::add(ListEntry entry) {
 }
 
 Additions fromDialogChoice(const f_commdlg::FileDialogResult& chosen) {
-    const std::string tag = m_Main::AddBackslash(chosen.FolderPath);
+    const SharedText tag = m_Main::AddBackslash(chosen.FolderPath);
     Additions added;
     for (const std::string& name : chosen.FileNames)
         added.add({tag, name});

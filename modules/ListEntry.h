@@ -1,20 +1,21 @@
 // One entry of the file list: the file's name and the folder that holds it.
 #pragma once
 
+#include "SharedText.h"
 #include "m_Main.h"
 
 #include <cstddef>
 #include <string>
 
 struct ListEntry {
-    std::string Tag;  // the folder, ending in the separator
+    SharedText Tag;   // the folder, ending in the separator; one copy for all of its files
     std::string Text; // the file name without its folder
 };
 
 // The job's list file holds one full path per line, so a file whose path holds a line break
 // can't be an entry.
 inline bool fitsTheListFile(const ListEntry& entry) {
-    return !m_Main::holdsLineBreak(entry.Tag) && !m_Main::holdsLineBreak(entry.Text);
+    return !m_Main::holdsLineBreak(entry.Tag.str()) && !m_Main::holdsLineBreak(entry.Text);
 }
 
 // What the list tells when it left files out for holding a line break.

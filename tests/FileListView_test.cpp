@@ -137,8 +137,12 @@ TEST_F(FileListTest, DroppedFoldersGiveTheirTracksOnly) {
     EXPECT_THAT(Paths(paths.begin(), paths.begin() + 2),
                 ::testing::UnorderedElementsAre(music + "/a.wv", music + "/c.WV"));
     EXPECT_EQ(paths[2], music + "/b.wav");
-    for (const ListEntry& entry : m_list.entries())
+    // One copy of the folder's path serves all of its files.
+    const std::string& sharedFolder = m_list.entries().front().Tag.str();
+    for (const ListEntry& entry : m_list.entries()) {
         EXPECT_EQ(entry.Tag, music + "/");
+        EXPECT_EQ(&entry.Tag.str(), &sharedFolder);
+    }
     EXPECT_EQ(shownNames()[2], "b.wav");
     expectColumnFillsList();
 }
