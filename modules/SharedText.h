@@ -2,12 +2,12 @@
 // adds to the list is the same, and a large folder would otherwise be copied for each of its files.
 #pragma once
 
-#include <concepts>
 #include <cstddef>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 class SharedText {
@@ -25,8 +25,8 @@ public:
         return text.str() == other.str();
     }
     // Any string or literal compares without a shared copy being made of it first.
-    template <class Text>
-    requires std::convertible_to<const Text&, std::string_view>
+    template <class Text,
+              std::enable_if_t<std::is_convertible_v<const Text&, std::string_view>, int> = 0>
     friend bool operator==(const SharedText& text, const Text& other) {
         return std::string_view(text.str()) == std::string_view(other);
     }
