@@ -212,20 +212,10 @@ void frmMain::showAbout() {
     about.exec();
 }
 
-frmMain::ScriptStarter& frmMain::scriptStarter() {
-    static ScriptStarter starter = platform::startConsole;
-    return starter;
-}
-
-void frmMain::setScriptStarter(ScriptStarter starter) {
-    scriptStarter() = starter ? std::move(starter) : ScriptStarter(platform::startConsole);
-}
-
 // "Go": the job runs over the list and the active page; the cleaned boxes show what it used.
 void frmMain::go() {
-    JobBuilder::JobEnvironment environment = JobBuilder::systemEnvironment(
+    const JobBuilder::JobEnvironment environment = JobBuilder::systemEnvironment(
         [this](const std::string& text) { MessageBox::show(this, QString::fromLocal8Bit(text)); });
-    environment.startScript = scriptStarter();
     FormAdapter form(*this);
     const JobBuilder::JobOutcome outcome = JobBuilder::runJob(
         m_files->entries(), WindowDescription::gatherActiveTab(Tab(), form), environment);

@@ -46,10 +46,6 @@ public:
     void holdLayout();
     void releaseLayout();
 
-    // Who starts the job script instead of the terminal window; an empty function restores it.
-    using ScriptStarter =
-        std::function<Status(const std::string& scriptPath, const std::string& title)>;
-    static void setScriptStarter(ScriptStarter starter);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -70,7 +66,6 @@ private:
     void load();
     void go();
     void showCleanedBoxes(const JobBuilder::CleanedBoxes& cleaned);
-    static ScriptStarter& scriptStarter();
     void layOut();
     void tellMinimumSize();
     WindowDescription::MainWindowLayout currentLayout() const;

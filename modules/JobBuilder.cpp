@@ -306,6 +306,19 @@ std::string consoleTitle(const ActiveTab& tab) {
     return std::string(f_INI::kProgramTitle) + " " + kEnDashUtf8 + " " + toolNameOf(tab);
 }
 
+namespace {
+
+ScriptStarter& scriptStarter() {
+    static ScriptStarter starter = platform::startConsole;
+    return starter;
+}
+
+} // namespace
+
+void setScriptStarter(ScriptStarter starter) {
+    scriptStarter() = starter ? std::move(starter) : ScriptStarter(platform::startConsole);
+}
+
 JobEnvironment systemEnvironment(std::function<void(const std::string& text)> showMessage) {
     JobEnvironment environment;
     environment.programFolder = platform::programFolder();
@@ -315,7 +328,7 @@ JobEnvironment systemEnvironment(std::function<void(const std::string& text)> sh
     environment.isWinXP = OSversion::IsWinXP();
     environment.isWinNT4 = OSversion::IsWinNT4();
     environment.showMessage = std::move(showMessage);
-    environment.startScript = platform::startConsole;
+    environment.startScript = scriptStarter();
     return environment;
 }
 

@@ -77,6 +77,9 @@ inline constexpr const char* kOutputFolderLineBreak =
 inline constexpr const char* kExtraOptionsLineBreak = "The extra options can't hold a line break.";
 inline constexpr const char* kBitrateLineBreak = "The bitrate can't hold a line break.";
 
+// Starts the job script in a console window titled as given.
+using ScriptStarter = std::function<Status(const std::string& scriptPath, const std::string& title)>;
+
 // Everything one run needs beyond the controls, and the seams through which it acts.
 struct JobEnvironment {
     std::string programFolder;        // without a trailing separator
@@ -87,12 +90,16 @@ struct JobEnvironment {
     bool isWinXP = false;
     bool isWinNT4 = false;
     std::function<void(const std::string& text)> showMessage;
-    std::function<Status(const std::string& scriptPath, const std::string& title)> startScript;
+    ScriptStarter startScript;
 };
 
 // The running program's environment: its folders, the system's answers and the console start.
 // The message box is the window's to supply.
 JobEnvironment systemEnvironment(std::function<void(const std::string& text)> showMessage);
+
+// Who starts the job script in place of the console window in the program's environment (the
+// windows' tests watch their jobs through it); an empty function restores the console.
+void setScriptStarter(ScriptStarter starter);
 
 // How one run ended, for the window to act on.
 struct JobOutcome {

@@ -256,7 +256,7 @@ struct SeamsRestored {
     SeamsRestored& operator=(const SeamsRestored&) = delete;
     ~SeamsRestored() {
         MessageBox::setShower({});
-        frmMain::setScriptStarter({});
+        JobBuilder::setScriptStarter({});
     }
 };
 
@@ -287,7 +287,7 @@ TEST_F(MainWindowSettings, GrayedCheckBoxesAddNothingToTheJobOnAnyPage) {
     std::vector<QString> messages;
     MessageBox::setShower([&messages](QWidget*, const QString& text) { messages.push_back(text); });
     std::vector<std::string> scripts;
-    frmMain::setScriptStarter([&scripts](const std::string& script, const std::string&) {
+    JobBuilder::setScriptStarter([&scripts](const std::string& script, const std::string&) {
         scripts.push_back(readFile(script));
         return succeeded();
     });

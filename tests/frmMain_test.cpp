@@ -848,7 +848,7 @@ struct MainWindowJobTest : ::testing::Test {
 
     MainWindowJobTest() {
         MessageBox::setShower([this](QWidget*, const QString& text) { messages.push_back(text); });
-        frmMain::setScriptStarter([this](const std::string& script, const std::string& title) {
+        JobBuilder::setScriptStarter([this](const std::string& script, const std::string& title) {
             startedScripts.push_back(script);
             consoleTitles.push_back(title);
             return runScript(script, log);
@@ -858,7 +858,7 @@ struct MainWindowJobTest : ::testing::Test {
     }
     ~MainWindowJobTest() override {
         MessageBox::setShower({});
-        frmMain::setScriptStarter({});
+        JobBuilder::setScriptStarter({});
     }
 
     template <class Control = QWidget> Control* find(const char* name) {
@@ -984,7 +984,7 @@ TEST_F(MainWindowJobTest, ATerminalThatEndsAtOnceWithAnErrorIsReported) {
     const std::string terminal = root.writeProgram(
         "bin/terminal", "#!/bin/sh\necho 'cannot open display: :9' >&2\nexit 1\n");
     ScopedEnvironment chosen{"TERMINAL", terminal};
-    frmMain::setScriptStarter({});
+    JobBuilder::setScriptStarter({});
     drop({root.write("a.wav", waveFile(0))});
     clickButton("cmdGo");
     EXPECT_EQ(messages, std::vector<QString>{QString::fromStdString(

@@ -420,20 +420,10 @@ void frmMain::onCommand(const Control& source, int notification) {
                 m_Folder::BrowseForFolder(m_window, WindowDescription::kFolderDialogTitle).c_str());
 }
 
-frmMain::ScriptStarter& frmMain::scriptStarter() {
-    static ScriptStarter starter = platform::startConsole;
-    return starter;
-}
-
-void frmMain::setScriptStarter(ScriptStarter starter) {
-    scriptStarter() = starter ? std::move(starter) : ScriptStarter(platform::startConsole);
-}
-
 // "Go": the job runs over the list and the active page; the cleaned boxes show what it used.
 void frmMain::go() {
-    JobBuilder::JobEnvironment environment = JobBuilder::systemEnvironment(
+    const JobBuilder::JobEnvironment environment = JobBuilder::systemEnvironment(
         [this](const std::string& text) { ProgramMessage::show(m_window, text); });
-    environment.startScript = scriptStarter();
     FormAdapter form(*this);
     const std::vector<ListEntry> entries = m_files->entries();
     const JobBuilder::JobOutcome outcome =

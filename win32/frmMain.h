@@ -81,10 +81,6 @@ public:
     // Closing this window then ends the thread's message loop.
     void endProgramWhenClosed() { m_endsProgram = true; }
 
-    // Who starts the job script instead of the console window; an empty function restores it.
-    using ScriptStarter =
-        std::function<Status(const std::string& scriptPath, const std::string& title)>;
-    static void setScriptStarter(ScriptStarter starter);
 
 private:
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam,
@@ -118,7 +114,6 @@ private:
     Control* find(std::string_view name);
     int dpi() const;
     SIZE outerSizeFor(SIZE client) const;
-    static ScriptStarter& scriptStarter();
 
     HWND m_window = nullptr;
     HWND m_toolTips = nullptr;

@@ -20,7 +20,7 @@ protected:
         for (const char* tool : {"wavpack", "wvunpack"})
             std::filesystem::copy_file(wavpackTool(tool), besideProgram(tool),
                                        std::filesystem::copy_options::overwrite_existing);
-        frmMain::setScriptStarter(
+        JobBuilder::setScriptStarter(
             [this](const std::string& script, const std::string&) {
                 return runScript(script, m_log);
             });
@@ -30,7 +30,7 @@ protected:
     }
     void TearDown() override {
         m_window.reset();
-        frmMain::setScriptStarter({});
+        JobBuilder::setScriptStarter({});
         for (const char* tool : {"wavpack", "wvunpack"})
             std::filesystem::remove(besideProgram(tool));
         std::filesystem::remove(settingsFile());

@@ -36,7 +36,7 @@ protected:
         std::filesystem::remove(settingsFile());
     }
     void TearDown() override {
-        frmMain::setScriptStarter({});
+        JobBuilder::setScriptStarter({});
         m_Folder::setFolderDialog({});
         f_commdlg::setDialogRunner({});
         ProgramMessage::setShower({});
@@ -664,7 +664,7 @@ protected:
     void SetUp() override {
         MainWindow::SetUp();
         writeFile(m_tool, "");
-        frmMain::setScriptStarter([this](const std::string& script, const std::string&) {
+        JobBuilder::setScriptStarter([this](const std::string& script, const std::string&) {
             m_script = readFile(script);
             return succeeded();
         });
