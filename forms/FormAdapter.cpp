@@ -19,13 +19,13 @@
 #include <QTreeView>
 
 using FormModel::Bound;
-using FormModel::PropertyValue;
-using FormModel::WindowState;
 using FormModel::found;
 using FormModel::noSuchProperty;
+using FormModel::PropertyValue;
 using FormModel::refused;
 using FormModel::textOf;
 using FormModel::wholeNumber;
+using FormModel::WindowState;
 
 namespace {
 

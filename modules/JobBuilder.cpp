@@ -185,11 +185,19 @@ std::string listText(std::span<const ListEntry> entries) {
     return text;
 }
 
+// A batch file reads "%" as the start of a variable, even between quotes; doubled, it stands for
+// itself (a folder such as "100% Live" would lose it).
+std::string batchText(std::string text) {
+    for (std::size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 2))
+        text.insert(at, 1, '%');
+    return text;
+}
+
 // The command interpreter splits an unquoted argument at blanks and acts on its command
 // characters (a folder such as "R&D" would end the command), so only then is it quoted.
 std::string batchArgument(const std::string& argument) {
-    return argument.find_first_of(" &|<>^()") == std::string::npos ? argument
-                                                                   : '"' + argument + '"';
+    const std::string text = batchText(argument);
+    return argument.find_first_of(" &|<>^()") == std::string::npos ? text : '"' + text + '"';
 }
 
 std::string jobLine(const JobContext& context, const std::string& switches, bool withOutdir) {
@@ -212,7 +220,7 @@ std::string batchScript(const JobContext& context, const std::string& line) {
     const std::string& folder = context.programFolder;
     std::string script = "@echo off";
     script += kCrLf + folder.substr(0, 2) + kCrLf;
-    script += "cd \"" + folder + "\"" + kCrLf;
+    script += "cd \"" + batchText(folder) + "\"" + kCrLf;
     script += line + kCrLf + "echo." + kCrLf;
     if (context.pause)
         script += "pause";

@@ -78,7 +78,8 @@ inline constexpr const char* kExtraOptionsLineBreak = "The extra options can't h
 inline constexpr const char* kBitrateLineBreak = "The bitrate can't hold a line break.";
 
 // Starts the job script in a console window titled as given.
-using ScriptStarter = std::function<Status(const std::string& scriptPath, const std::string& title)>;
+using ScriptStarter =
+    std::function<Status(const std::string& scriptPath, const std::string& title)>;
 
 // Everything one run needs beyond the controls, and the seams through which it acts.
 struct JobEnvironment {

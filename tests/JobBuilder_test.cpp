@@ -125,6 +125,14 @@ TEST(JobPlan, ExampleAIsExactlyTheseBytes) {
                                "@C:\\TEMP\\filelist.tmp\r\necho.\r\n");
 }
 
+TEST(JobPlan, BatchChangesIntoAProgramFolderHoldingAPercentSign) {
+    JobContext context = batchContext();
+    context.programFolder = "D:\\100% Audio";
+    EXPECT_EQ(planJob(kTwoEntries, LosslessTab{}, context).scriptText,
+              "@echo off\r\nD:\r\ncd \"D:\\100%% Audio\"\r\nwavpack @C:\\TEMP\\filelist.tmp\r\n"
+              "echo.\r\n");
+}
+
 // One packing case: the tab as set and the switches expected between "wavpack " and the list file.
 struct SwitchRow {
     const char* name;
@@ -465,6 +473,9 @@ TEST(JobPlan, BatchQuotesOnlyArgumentsTheInterpreterWouldSplitOrActOn) {
         {"C:\\Users\\R&D\\Temp\\", "\"@C:\\Users\\R&D\\Temp\\filelist.tmp\""},
         {"C:\\a|b<c>d^e\\", "\"@C:\\a|b<c>d^e\\filelist.tmp\""},
         {"C:\\Temp(old)\\", "\"@C:\\Temp(old)\\filelist.tmp\""},
+        // A batch file's "%" stands for itself only doubled, quoted or not.
+        {"C:\\100%\\", "@C:\\100%%\\filelist.tmp"},
+        {"C:\\%TEMP% and %%\\", "\"@C:\\%%TEMP%% and %%%%\\filelist.tmp\""},
     };
     for (const auto& row : rows) {
         JobContext context = batchContext();

@@ -45,8 +45,9 @@ class JobEndToEnd : public testing::Test {
 protected:
     ScratchFolder m_root;
     std::string m_music = m_root.makeFolder("Music/Bob's Album") + kSeparator;
-    // The command interpreter's command characters in the path of the job files.
-    std::string m_temp = m_root.makeFolder("R&D") + kSeparator;
+    // The command interpreter's command characters, and the batch file's "%", in the path of the
+    // job files.
+    std::string m_temp = m_root.makeFolder("R&D 100%") + kSeparator;
     std::string m_log = m_root / "job.log";
     std::vector<std::string> m_messages;
     // Letters beyond ASCII in the system's code page: UTF-8 on Linux, the ANSI code page on
@@ -72,7 +73,7 @@ protected:
     // Builds the job and runs its script to the end, as the console would.
     void run(const std::vector<ListEntry>& entries, const ActiveTab& tab) {
         JobEnvironment environment;
-        environment.programFolder = programFolderIn(m_root, "the program");
+        environment.programFolder = programFolderIn(m_root, "the 100% program");
         environment.temporaryFolder = m_temp;
         environment.scriptKind = platform::kScriptKind;
         environment.showMessage = [this](const std::string& text) { m_messages.push_back(text); };

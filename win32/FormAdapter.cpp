@@ -11,13 +11,13 @@
 #include <optional>
 
 using FormModel::Bound;
-using FormModel::PropertyValue;
-using FormModel::WindowState;
 using FormModel::found;
 using FormModel::noSuchProperty;
+using FormModel::PropertyValue;
 using FormModel::refused;
 using FormModel::textOf;
 using FormModel::wholeNumber;
+using FormModel::WindowState;
 using WindowDescription::ControlKind;
 
 namespace {
