@@ -35,6 +35,8 @@ constexpr char kFontFace[] = "MS Shell Dlg 2";
 // A drop-down list's window also holds its opened list: room for its two entries and more.
 constexpr int kDropDownHeights = 5;
 constexpr int kToolTipWidthInTwips = 6000;
+// Posted by the first showing: the tool tips are made once the window is up.
+constexpr UINT kAddToolTips = WM_APP;
 
 struct WindowClass {
     const char* name;
@@ -148,7 +150,6 @@ frmMain::frmMain() {
     m_laidOutClient = clientSize();
     m_layout = layoutFor(m_laidOutClient);
     createControls();
-    addToolTips();
     m_ListView::AutoSizeLastColumn(m_files->handle());
     load();
 }
@@ -242,6 +243,8 @@ std::vector<std::size_t> frmMain::stackingOrder() const {
 }
 
 void frmMain::addToolTips() {
+    if (m_toolTips != nullptr)
+        return;
     // The tip window belongs to no window: Wine keeps a window that owns a top-most popup out of
     // the top-most band. It lifts itself to the top whenever it shows a tip.
     m_toolTips =
@@ -511,6 +514,8 @@ void frmMain::setShowState(int showCommand) {
 void frmMain::show() {
     ::ShowWindow(m_window, m_showCommand);
     ::UpdateWindow(m_window);
+    // No tip can show before the window does, so they need not hold up its first painting.
+    ::PostMessageA(m_window, kAddToolTips, 0, 0);
 }
 
 // Where a control stands in the client area: the list, the button column and the tab control
@@ -653,6 +658,9 @@ LRESULT frmMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         layOut();
         return 0;
     }
+    case kAddToolTips:
+        addToolTips();
+        return 0;
     case WM_CLOSE:
         close();
         return 0;

@@ -36,7 +36,8 @@ public:
     const std::vector<Control>& controls() const { return m_controls; }
     // The named control's window; nullptr when there is none.
     HWND control(std::string_view name) const;
-    // The window that shows the controls' tool tips.
+    // The window that shows the controls' tool tips, made once the window is first shown and
+    // the thread's messages are handled.
     HWND toolTips() const { return m_toolTips; }
 
     // The index of the selected job page: 0 "Lossless", 1 "Hybrid", 2 "Unpack".
