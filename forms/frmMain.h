@@ -2,13 +2,11 @@
 #pragma once
 
 #include "JobBuilder.h"
-#include "Result.h"
 #include "WindowDescription.h"
 
 #include <QRectF>
 #include <QWidget>
 
-#include <functional>
 #include <map>
 #include <string>
 #include <string_view>

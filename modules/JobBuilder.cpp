@@ -6,6 +6,7 @@
 #include "f_INI.h"
 #include "m_Main.h"
 
+#include <type_traits>
 #include <vector>
 
 namespace JobBuilder {
@@ -27,15 +28,16 @@ constexpr const char* kCrLf = "\r\n";
 struct Boxes {
     std::string& outputFolder;
     std::string& extraOptions;
+    bool extraOptionsTicked;
 };
 Boxes boxesOf(LosslessTab& tab) {
-    return {tab.txtPath, tab.txtOpt};
+    return {tab.txtPath, tab.txtOpt, tab.chkOpt};
 }
 Boxes boxesOf(HybridTab& tab) {
-    return {tab.txtPathLossy, tab.txtOptLossy};
+    return {tab.txtPathLossy, tab.txtOptLossy, tab.chkOptLossy};
 }
 Boxes boxesOf(UnpackTab& tab) {
-    return {tab.txtPathUnpack, tab.txtOptUnpack};
+    return {tab.txtPathUnpack, tab.txtOptUnpack, tab.chkOptUnpack};
 }
 
 // Unpacking takes the unpacker; both other jobs pack.
@@ -135,34 +137,21 @@ struct PassedText {
     const char* lineBreakMessage;
 };
 
-std::vector<PassedText> passedTexts(const LosslessTab& tab) {
+template <class Tab> std::vector<PassedText> passedTexts(Tab& tab) {
     std::vector<PassedText> texts;
+    if constexpr (std::is_same_v<Tab, HybridTab>)
+        texts.push_back({tab.txtBitrate, kBitrateLineBreak});
+    const Boxes boxes = boxesOf(tab);
     if (outputFolderUsed(tab))
-        texts.push_back({tab.txtPath, kOutputFolderLineBreak});
-    if (tab.chkOpt)
-        texts.push_back({tab.txtOpt, kExtraOptionsLineBreak});
-    return texts;
-}
-std::vector<PassedText> passedTexts(const HybridTab& tab) {
-    std::vector<PassedText> texts{{tab.txtBitrate, kBitrateLineBreak}};
-    if (outputFolderUsed(tab))
-        texts.push_back({tab.txtPathLossy, kOutputFolderLineBreak});
-    if (tab.chkOptLossy)
-        texts.push_back({tab.txtOptLossy, kExtraOptionsLineBreak});
-    return texts;
-}
-std::vector<PassedText> passedTexts(const UnpackTab& tab) {
-    std::vector<PassedText> texts;
-    if (outputFolderUsed(tab))
-        texts.push_back({tab.txtPathUnpack, kOutputFolderLineBreak});
-    if (tab.chkOptUnpack)
-        texts.push_back({tab.txtOptUnpack, kExtraOptionsLineBreak});
+        texts.push_back({boxes.outputFolder, kOutputFolderLineBreak});
+    if (boxes.extraOptionsTicked)
+        texts.push_back({boxes.extraOptions, kExtraOptionsLineBreak});
     return texts;
 }
 
-std::optional<std::string> lineBreakRefusal(const ActiveTab& cleanedTab) {
+std::optional<std::string> lineBreakRefusal(ActiveTab& cleanedTab) {
     const std::vector<PassedText> texts =
-        std::visit([](const auto& t) { return passedTexts(t); }, cleanedTab);
+        std::visit([](auto& t) { return passedTexts(t); }, cleanedTab);
     for (const PassedText& passed : texts)
         if (m_Main::holdsLineBreak(passed.text))
             return passed.lineBreakMessage;

@@ -223,10 +223,10 @@ void frmMain::addPages(HWND tabs) {
     }
 }
 
-// The Tab key follows the windows' stacking order, and each new control goes below the ones made
-// before it: so the focus stops are made first, in key order. The pages' contents lie over the
-// tab control and the frames, which are made last so that they neither hide them nor take their
-// clicks.
+// Each new control goes below the ones made before it. The focus stops are made first, in key
+// order, which the dialog manager's arrow keys follow within a group. The pages' contents lie over
+// the tab control and the frames, which are made last so that they neither hide them nor take
+// their clicks.
 std::vector<std::size_t> frmMain::stackingOrder() const {
     std::vector<std::size_t> order;
     const auto indexOf = [this](std::string_view name) {

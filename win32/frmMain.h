@@ -3,12 +3,10 @@
 
 #include "FileList.h"
 #include "JobBuilder.h"
-#include "Result.h"
 #include "WindowDescription.h"
 
 #include <windows.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -81,7 +79,6 @@ public:
 
     // Closing this window then ends the thread's message loop.
     void endProgramWhenClosed() { m_endsProgram = true; }
-
 
 private:
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam,
