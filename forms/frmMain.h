@@ -44,7 +44,6 @@ public:
     void holdLayout();
     void releaseLayout();
 
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;

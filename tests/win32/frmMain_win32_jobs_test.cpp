@@ -20,10 +20,9 @@ protected:
         for (const char* tool : {"wavpack", "wvunpack"})
             std::filesystem::copy_file(wavpackTool(tool), besideProgram(tool),
                                        std::filesystem::copy_options::overwrite_existing);
-        JobBuilder::setScriptStarter(
-            [this](const std::string& script, const std::string&) {
-                return runScript(script, m_log);
-            });
+        JobBuilder::setScriptStarter([this](const std::string& script, const std::string&) {
+            return runScript(script, m_log);
+        });
         m_window = std::make_unique<frmMain>();
         m_window->show();
         processMessages();
