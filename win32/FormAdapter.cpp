@@ -24,25 +24,12 @@ namespace {
 
 constexpr char kFormName[] = "frmMain";
 
-// The text of a window in the ANSI code page, as the settings file holds it.
-std::string windowText(HWND window) {
-    std::string text(static_cast<std::size_t>(::GetWindowTextLengthA(window)) + 1, '\0');
-    text.resize(static_cast<std::size_t>(
-        ::GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
-// A control the store passes over, named as the window's description names it.
+// A control the store passes over, named as the window's description names it. The store reads
+// and sets values through the window, which holds them for controls not made yet.
 class WindowControl : public FormModel::PlainControl {
 public:
     WindowControl(const frmMain::Control& control, std::string typeName)
-        : PlainControl(control.spec->name, std::move(typeName)), m_control(control) {}
-
-protected:
-    HWND handle() const { return m_control.handle; }
-
-private:
-    const frmMain::Control& m_control;
+        : PlainControl(control.spec->name, std::move(typeName)) {}
 };
 
 // A check box, or a push button that stays down while checked: Value 0 clear, 1 checked, 2 grayed.
@@ -82,7 +69,7 @@ public:
     Result<PropertyValue> property(std::string_view name) const override {
         if (!platform::equalIgnoringCase(name, "Value"))
             return noSuchProperty(name);
-        return found(::SendMessageA(handle(), BM_GETCHECK, 0, 0) == BST_CHECKED);
+        return found(m_window.optionValue(this->name()));
     }
 
     // Selecting clears the other buttons; clearing may leave them with none selected.
@@ -100,15 +87,17 @@ private:
     frmMain& m_window;
 };
 
+// No box of the window masks what is typed, so its PasswordChar is empty.
 class TextBoxControl : public WindowControl {
 public:
-    explicit TextBoxControl(const frmMain::Control& control) : WindowControl(control, "TextBox") {}
+    TextBoxControl(frmMain& window, const frmMain::Control& control)
+        : WindowControl(control, "TextBox"), m_window(window) {}
 
     Result<PropertyValue> property(std::string_view name) const override {
         if (platform::equalIgnoringCase(name, "Text"))
-            return found(windowText(handle()));
+            return found(m_window.text(this->name()));
         if (platform::equalIgnoringCase(name, "PasswordChar"))
-            return found(passwordChar());
+            return found(std::string());
         return noSuchProperty(name);
     }
 
@@ -118,56 +107,37 @@ public:
         const std::string* text = textOf(value);
         if (!text)
             return refused(name);
-        ::SetWindowTextA(handle(), text->c_str());
+        m_window.setText(this->name(), *text);
         return succeeded();
     }
 
 private:
-    // Empty unless the box masks what is typed.
-    std::string passwordChar() const {
-        const auto mask = static_cast<char>(::SendMessageA(handle(), EM_GETPASSWORDCHAR, 0, 0));
-        return mask != '\0' ? std::string(1, mask) : std::string();
-    }
+    frmMain& m_window;
 };
 
 // A drop-down list takes only the text of one of its entries, letter case and all.
 class ComboBoxControl : public WindowControl {
 public:
-    explicit ComboBoxControl(const frmMain::Control& control)
-        : WindowControl(control, "ComboBox") {}
+    ComboBoxControl(frmMain& window, const frmMain::Control& control)
+        : WindowControl(control, "ComboBox"), m_window(window) {}
 
     Result<PropertyValue> property(std::string_view name) const override {
         if (!platform::equalIgnoringCase(name, "Text"))
             return noSuchProperty(name);
-        return found(windowText(handle()));
+        return found(m_window.text(this->name()));
     }
 
     Status setProperty(std::string_view name, const PropertyValue& value) override {
         if (!platform::equalIgnoringCase(name, "Text"))
             return WindowControl::setProperty(name, value);
         const std::string* text = textOf(value);
-        const std::optional<int> entry = text ? entryOf(*text) : std::nullopt;
-        if (!entry)
+        if (!text || !m_window.selectEntry(this->name(), *text))
             return refused(name);
-        ::SendMessageA(handle(), CB_SETCURSEL, static_cast<WPARAM>(*entry), 0);
         return succeeded();
     }
 
 private:
-    std::optional<int> entryOf(const std::string& text) const {
-        const auto count = static_cast<int>(::SendMessageA(handle(), CB_GETCOUNT, 0, 0));
-        for (int entry = 0; entry < count; ++entry) {
-            std::string item(static_cast<std::size_t>(::SendMessageA(
-                                 handle(), CB_GETLBTEXTLEN, static_cast<WPARAM>(entry), 0)) +
-                                 1,
-                             '\0');
-            ::SendMessageA(handle(), CB_GETLBTEXT, static_cast<WPARAM>(entry),
-                           reinterpret_cast<LPARAM>(item.data()));
-            if (item.c_str() == text)
-                return entry;
-        }
-        return std::nullopt;
-    }
+    frmMain& m_window;
 };
 
 // A list view's columns, counted from 1, each with its Width in twips.
@@ -223,9 +193,9 @@ std::unique_ptr<FormModel::Control> adaptControl(frmMain& window, const frmMain:
         return std::make_unique<OptionButtonControl>(window, control);
     case ControlKind::TextBox:
     case ControlKind::CentredTextBox:
-        return std::make_unique<TextBoxControl>(control);
+        return std::make_unique<TextBoxControl>(window, control);
     case ControlKind::DropDownList:
-        return std::make_unique<ComboBoxControl>(control);
+        return std::make_unique<ComboBoxControl>(window, control);
     case ControlKind::FileList:
         return std::make_unique<ListViewControl>(control);
     case ControlKind::Command:

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -95,6 +96,18 @@ bool isPageCaption(std::string_view name) {
     return pageOfCaption(name) >= 0;
 }
 
+bool holdsText(ControlKind kind) {
+    return kind == ControlKind::TextBox || kind == ControlKind::CentredTextBox;
+}
+
+// The text of a window in the ANSI code page, as the settings file holds it.
+std::string windowText(HWND window) {
+    std::string text(static_cast<std::size_t>(::GetWindowTextLengthA(window)) + 1, '\0');
+    text.resize(static_cast<std::size_t>(
+        ::GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
 bool inButtonColumn(std::string_view name) {
     const auto column = WindowDescription::buttonColumn();
     return std::find(column.begin(), column.end(), name) != column.end();
@@ -172,44 +185,79 @@ void frmMain::makeFonts() {
     m_boldFont = createFont(dpi(), FW_BOLD);
     for (const Control& control : m_controls) {
         HFONT font = control.spec->kind == ControlKind::BoldCommand ? m_boldFont : m_font;
-        ::SendMessageA(control.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        if (control.handle != nullptr)
+            ::SendMessageA(control.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     }
 }
 
-HWND frmMain::createControl(const ControlSpec& spec, int id, const RECT& place) {
-    const WindowClass windowClass = classOf(spec.kind);
-    const DWORD style = windowClass.style | (startsGroup(spec, windowClass.style) ? WS_GROUP : 0);
-    HWND created = ::CreateWindowExA(
-        windowClass.extendedStyle, windowClass.name, spec.caption, WS_CHILD | style, place.left,
-        place.top, place.right - place.left, place.bottom - place.top, m_window,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleA(nullptr), nullptr);
-    HFONT font = spec.kind == ControlKind::BoldCommand ? m_boldFont : m_font;
-    ::SendMessageA(created, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (spec.kind == ControlKind::DropDownList) {
-        for (const char* mode : WindowDescription::kRawModes)
-            ::SendMessageA(created, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(mode));
-    }
-    return created;
-}
-
+// A control is made when it first shows: the window starts on the first page, and the boxes that
+// the check boxes show and the other pages' controls may never be needed.
 void frmMain::createControls() {
     for (const ControlSpec& spec : WindowDescription::mainWindowControls()) {
         int page = pageOfCaption(spec.parent);
         if (page < 0 && *spec.parent)
             page = find(spec.parent)->page;
-        m_controls.push_back({&spec, nullptr, page, !spec.hidden});
+        m_controls.push_back({&spec, nullptr, page, !spec.hidden, true, BST_UNCHECKED,
+                              holdsText(spec.kind) ? std::string(spec.caption) : std::string()});
     }
+    makeControls([](const Control& control) { return showsOn(control, 0); });
+}
+
+// Made in stacking order. Once the tab control is made, each later control is put right below
+// the one before it in that order, where it would lie had it been made with the rest.
+template <class Wanted> void frmMain::makeControls(Wanted wanted) {
+    const bool afterTheRest = find("SSTab1")->handle != nullptr;
+    HWND above = HWND_TOP;
     for (std::size_t index : stackingOrder()) {
         Control& control = m_controls[index];
-        control.handle = createControl(*control.spec, kFirstControlId + static_cast<int>(index),
-                                       pixelPlaceOf(control));
-        if (control.spec->kind == ControlKind::Label)
-            moveToItsPlace(control);
-        if (control.spec->kind == ControlKind::Tabs)
-            addPages(control.handle);
-        if (control.spec->kind == ControlKind::FileList)
-            m_files = std::make_unique<FileList>(control.handle);
+        if (control.handle == nullptr && wanted(control)) {
+            make(control, kFirstControlId + static_cast<int>(index));
+            if (afterTheRest)
+                ::SetWindowPos(control.handle, above, 0, 0, 0, 0,
+                               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+        if (control.handle != nullptr)
+            above = control.handle;
     }
+}
+
+// The window takes over what the control held, at its place in the present layout.
+void frmMain::make(Control& control, int id) {
+    const ControlSpec& spec = *control.spec;
+    const WindowClass windowClass = classOf(spec.kind);
+    const DWORD style = WS_CHILD | windowClass.style |
+                        (startsGroup(spec, windowClass.style) ? WS_GROUP : 0) |
+                        (control.enabled ? 0 : WS_DISABLED);
+    const RECT place = pixelPlaceOf(control);
+    control.handle = ::CreateWindowExA(
+        windowClass.extendedStyle, windowClass.name,
+        holdsText(spec.kind) ? control.text.c_str() : spec.caption, style, place.left, place.top,
+        place.right - place.left, place.bottom - place.top, m_window,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleA(nullptr), nullptr);
+    HFONT font = spec.kind == ControlKind::BoldCommand ? m_boldFont : m_font;
+    ::SendMessageA(control.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (control.check != BST_UNCHECKED)
+        ::SendMessageA(control.handle, BM_SETCHECK, static_cast<WPARAM>(control.check), 0);
+    switch (spec.kind) {
+    case ControlKind::DropDownList:
+        for (const char* mode : WindowDescription::kRawModes)
+            ::SendMessageA(control.handle, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(mode));
+        if (!control.text.empty())
+            selectEntry(spec.name, control.text);
+        break;
+    case ControlKind::Label:
+        moveToItsPlace(control);
+        break;
+    case ControlKind::Tabs:
+        addPages(control.handle);
+        break;
+    case ControlKind::FileList:
+        m_files = std::make_unique<FileList>(control.handle);
+        break;
+    default:
+        break;
+    }
+    addToolTip(control);
 }
 
 void frmMain::addPages(HWND tabs) {
@@ -252,9 +300,13 @@ void frmMain::addToolTips() {
                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
                           nullptr, ::GetModuleHandleA(nullptr), nullptr);
     ::SendMessageA(m_toolTips, TTM_SETMAXTIPWIDTH, 0, Twips::toPixels(kToolTipWidthInTwips, dpi()));
-    for (const Control& control : m_controls) {
-        if (*control.spec->toolTip == '\0')
-            continue;
+    for (const Control& control : m_controls)
+        addToolTip(control);
+}
+
+// A control not made yet gets its tip when it is made.
+void frmMain::addToolTip(const Control& control) {
+    if (m_toolTips != nullptr && *control.spec->toolTip != '\0' && control.handle != nullptr) {
         TTTOOLINFOA tool{};
         tool.cbSize = sizeof tool;
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -281,8 +333,8 @@ bool frmMain::handleDialogKey(MSG& message) {
 void frmMain::moveFocus(int step) {
     std::vector<HWND> stops;
     for (const char* name : WindowDescription::focusOrder()) {
-        HWND stop = control(name);
-        if (::IsWindowVisible(stop) && ::IsWindowEnabled(stop))
+        HWND stop = find(name)->handle;
+        if (stop != nullptr && ::IsWindowVisible(stop) && ::IsWindowEnabled(stop))
             stops.push_back(stop);
     }
     if (stops.empty())
@@ -307,42 +359,95 @@ frmMain::Control* frmMain::find(std::string_view name) {
     return const_cast<Control*>(std::as_const(*this).find(name));
 }
 
-HWND frmMain::control(std::string_view name) const {
+HWND frmMain::control(std::string_view name) {
     const Control* found = find(name);
-    return found != nullptr ? found->handle : nullptr;
+    if (found == nullptr)
+        return nullptr;
+    makeControls([found](const Control& control) { return &control == found; });
+    return found->handle;
 }
 
 int frmMain::Tab() const {
-    return static_cast<int>(::SendMessageA(control("SSTab1"), TCM_GETCURSEL, 0, 0));
+    return static_cast<int>(::SendMessageA(find("SSTab1")->handle, TCM_GETCURSEL, 0, 0));
 }
 
 bool frmMain::isOnTop() const {
     return checkValue("chkOntop") == BST_CHECKED;
 }
 
+int frmMain::checkState(const Control& control) const {
+    return control.handle != nullptr
+               ? static_cast<int>(::SendMessageA(control.handle, BM_GETCHECK, 0, 0))
+               : control.check;
+}
+
+void frmMain::setCheckState(Control& control, int state) {
+    if (control.handle != nullptr)
+        ::SendMessageA(control.handle, BM_SETCHECK, static_cast<WPARAM>(state), 0);
+    else
+        control.check = state;
+}
+
+void frmMain::setEnabled(Control& control, bool enabled) {
+    if (control.handle != nullptr)
+        ::EnableWindow(control.handle, enabled);
+    else
+        control.enabled = enabled;
+}
+
+// The button states BST_UNCHECKED, BST_CHECKED and BST_INDETERMINATE are the file's 0, 1 and 2.
 int frmMain::checkValue(std::string_view name) const {
-    const LRESULT state = ::SendMessageA(control(name), BM_GETCHECK, 0, 0);
-    return state == BST_INDETERMINATE ? 2 : state == BST_CHECKED ? 1 : 0;
+    return checkState(*find(name));
 }
 
 void frmMain::setCheckValue(std::string_view name, int value) {
     if (checkValue(name) == value)
         return;
-    const WPARAM state = value == 2 ? BST_INDETERMINATE : value == 1 ? BST_CHECKED : BST_UNCHECKED;
-    ::SendMessageA(control(name), BM_SETCHECK, state, 0);
+    setCheckState(*find(name), value);
     applyRulesOf(name);
+}
+
+bool frmMain::optionValue(std::string_view name) const {
+    return checkState(*find(name)) == BST_CHECKED;
 }
 
 // Option buttons share the window, so a selected one clears the others itself.
 void frmMain::setOptionValue(std::string_view name, bool selected) {
-    for (const Control& option : m_controls) {
+    for (Control& option : m_controls) {
         if (option.spec->kind != ControlKind::OptionButton)
             continue;
         const bool isThis = option.spec->name == name;
         if (isThis || selected)
-            ::SendMessageA(option.handle, BM_SETCHECK,
-                           isThis && selected ? BST_CHECKED : BST_UNCHECKED, 0);
+            setCheckState(option, isThis && selected ? BST_CHECKED : BST_UNCHECKED);
     }
+}
+
+std::string frmMain::text(std::string_view name) const {
+    const Control& control = *find(name);
+    return control.handle != nullptr ? windowText(control.handle) : control.text;
+}
+
+void frmMain::setText(std::string_view name, const std::string& text) {
+    Control& control = *find(name);
+    if (control.handle != nullptr)
+        ::SetWindowTextA(control.handle, text.c_str());
+    else
+        control.text = text;
+}
+
+// The drop-down list's entries are the raw modes, letter case and all.
+bool frmMain::selectEntry(std::string_view name, const std::string& entry) {
+    const auto& modes = WindowDescription::kRawModes;
+    const auto found = std::find(std::begin(modes), std::end(modes), entry);
+    if (found == std::end(modes))
+        return false;
+    Control& control = *find(name);
+    if (control.handle != nullptr)
+        ::SendMessageA(control.handle, CB_SETCURSEL, static_cast<WPARAM>(found - std::begin(modes)),
+                       0);
+    else
+        control.text = entry;
+    return true;
 }
 
 void frmMain::onCheckBoxClick(const Control& box) {
@@ -367,7 +472,7 @@ void frmMain::applyRule(const WindowDescription::DependentRule& rule) {
         if (rule.aspect == Aspect::Visible)
             dependent.shown = applies;
         else
-            ::EnableWindow(dependent.handle, applies);
+            setEnabled(dependent, applies);
     }
 }
 
@@ -376,10 +481,18 @@ bool frmMain::isTopMost() const {
 }
 
 // A control shows when it is shown itself and its page, if it has one, is the selected one.
+bool frmMain::showsOn(const Control& control, int selectedPage) {
+    return control.shown && (control.page < 0 || control.page == selectedPage);
+}
+
+// What shows for the first time is made first.
 void frmMain::updateVisibility() {
     const int selected = Tab();
+    makeControls([selected](const Control& control) { return showsOn(control, selected); });
     for (const Control& control : m_controls) {
-        const bool visible = control.shown && (control.page < 0 || control.page == selected);
+        if (control.handle == nullptr)
+            continue;
+        const bool visible = showsOn(control, selected);
         const bool visibleNow = (::GetWindowLongPtrA(control.handle, GWL_STYLE) & WS_VISIBLE) != 0;
         if (visible != visibleNow)
             ::ShowWindow(control.handle, visible ? SW_SHOWNA : SW_HIDE);
@@ -418,9 +531,8 @@ void frmMain::onCommand(const Control& source, int notification) {
         go();
     for (const WindowDescription::BrowseButton& browse : WindowDescription::browseButtons())
         if (name == browse.button)
-            ::SetWindowTextA(
-                control(browse.box),
-                m_Folder::BrowseForFolder(m_window, WindowDescription::kFolderDialogTitle).c_str());
+            setText(browse.box,
+                    m_Folder::BrowseForFolder(m_window, WindowDescription::kFolderDialogTitle));
 }
 
 // "Go": the job runs over the list and the active page; the cleaned boxes show what it used.
@@ -439,8 +551,8 @@ void frmMain::go() {
 
 void frmMain::showCleanedBoxes(const JobBuilder::CleanedBoxes& cleaned) {
     const WindowDescription::PageBoxes boxes = WindowDescription::pageBoxes(Tab());
-    ::SetWindowTextA(control(boxes.outputFolder), cleaned.outputFolder.c_str());
-    ::SetWindowTextA(control(boxes.extraOptions), cleaned.extraOptions.c_str());
+    setText(boxes.outputFolder, cleaned.outputFolder);
+    setText(boxes.extraOptions, cleaned.extraOptions);
 }
 
 void frmMain::load() {
@@ -450,10 +562,8 @@ void frmMain::load() {
     } else {
         setOptionValue(WindowDescription::kDefaultModeButton, true);
     }
-    HWND rawMode = control("cmbRaw");
-    if (::GetWindowTextLengthA(rawMode) == 0)
-        ::SendMessageA(rawMode, CB_SELECTSTRING, static_cast<WPARAM>(-1),
-                       reinterpret_cast<LPARAM>(WindowDescription::kDefaultRawMode));
+    if (text("cmbRaw").empty())
+        selectEntry("cmbRaw", WindowDescription::kDefaultRawMode);
     // Every rule holds from the start, whatever the restore did or left undone.
     for (const WindowDescription::DependentRule& rule : WindowDescription::dependentRules())
         applyRule(rule);
@@ -602,7 +712,8 @@ void frmMain::layOut() {
                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     for (const Control& control : m_controls)
-        moveToItsPlace(control);
+        if (control.handle != nullptr)
+            moveToItsPlace(control);
     m_ListView::AutoSizeLastColumn(m_files->handle());
     m_laidOutClient = clientSize();
 }
@@ -624,7 +735,7 @@ LRESULT frmMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-        if (header->hwndFrom == control("SSTab1") && header->code == TCN_SELCHANGE)
+        if (header->hwndFrom == find("SSTab1")->handle && header->code == TCN_SELCHANGE)
             updateVisibility();
         return 0;
     }

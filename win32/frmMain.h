@@ -23,17 +23,22 @@ public:
 
     HWND handle() const { return m_window; }
 
-    // One control of the window as it was made from its description.
+    // One control of the window as its description gives it. A control is made when it first
+    // shows; until then it holds what its window would hold.
     struct Control {
         const WindowDescription::ControlSpec* spec;
-        HWND handle;
-        int page;   // the job page that holds it, or -1 for a control on the window itself
-        bool shown; // its own visibility; a page not selected hides it besides
+        HWND handle; // nullptr while it is not made
+        int page;    // the job page that holds it, or -1 for a control on the window itself
+        bool shown;  // its own visibility; a page not selected hides it besides
+        bool enabled = true;
+        int check = BST_UNCHECKED; // a check box's or option button's state
+        std::string text;          // an edit box's text or the drop-down list's selected entry
     };
     // Every control, in the order in which the settings store visits them.
     const std::vector<Control>& controls() const { return m_controls; }
-    // The named control's window; nullptr when there is none.
-    HWND control(std::string_view name) const;
+    // The named control's window, made now if it was not made yet; nullptr when there is no such
+    // control.
+    HWND control(std::string_view name);
     // The window that shows the controls' tool tips, made once the window is first shown and
     // the thread's messages are handled.
     HWND toolTips() const { return m_toolTips; }
@@ -47,8 +52,15 @@ public:
     int checkValue(std::string_view name) const;
     // Sets a check box's value; a change runs its handler as a click does.
     void setCheckValue(std::string_view name, int value);
+    // Whether an option button is selected.
+    bool optionValue(std::string_view name) const;
     // Selects an option button, which clears the others, or clears it alone.
     void setOptionValue(std::string_view name, bool selected);
+    // An edit box's text, or the drop-down list's selected entry, in the ANSI code page.
+    std::string text(std::string_view name) const;
+    void setText(std::string_view name, const std::string& text);
+    // Selects the drop-down list's entry of exactly this text; false when it has no such entry.
+    bool selectEntry(std::string_view name, const std::string& entry);
 
     // The file list's entries in list order.
     std::vector<ListEntry> entries() const { return m_files->entries(); }
@@ -85,10 +97,15 @@ private:
                                             LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void createControls();
-    HWND createControl(const WindowDescription::ControlSpec& spec, int id, const RECT& place);
+    template <class Wanted> void makeControls(Wanted wanted);
+    void make(Control& control, int id);
     std::vector<std::size_t> stackingOrder() const;
+    int checkState(const Control& control) const;
+    void setCheckState(Control& control, int state);
+    void setEnabled(Control& control, bool enabled);
     void addPages(HWND tabs);
     void addToolTips();
+    void addToolTip(const Control& control);
     void makeFonts();
     void moveFocus(int step);
     void onCommand(const Control& source, int notification);
@@ -96,6 +113,7 @@ private:
     void applyRulesOf(std::string_view checkBox);
     void applyRule(const WindowDescription::DependentRule& rule);
     bool isTopMost() const;
+    static bool showsOn(const Control& control, int selectedPage);
     void updateVisibility();
     void go();
     void showCleanedBoxes(const JobBuilder::CleanedBoxes& cleaned);

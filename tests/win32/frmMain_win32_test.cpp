@@ -74,7 +74,7 @@ void selectRows(HWND list, std::initializer_list<int> rows) {
     }
 }
 
-void drop(const frmMain& window, const std::vector<std::string>& paths) {
+void drop(frmMain& window, const std::vector<std::string>& paths) {
     ::SendMessageA(window.control("lvMp3"), WM_DROPFILES, reinterpret_cast<WPARAM>(dropOf(paths)),
                    0);
 }
@@ -214,6 +214,65 @@ TEST_F(MainWindow, ShowsOnlyTheSelectedPagesFrames) {
         for (const auto& [other, otherNames] : pages)
             for (const char* name : otherNames)
                 EXPECT_EQ(shown(window->control(name)), other == page) << name << " on " << page;
+    }
+}
+
+bool isMade(const frmMain& window, std::string_view name) {
+    for (const frmMain::Control& control : window.controls())
+        if (control.spec->name == name)
+            return control.handle != nullptr;
+    return false;
+}
+
+// A control is made when it first shows, with what the settings gave it, and lies where it would
+// had it been made with the rest.
+TEST_F(MainWindow, AControlIsMadeWhenItFirstShowsWithWhatTheSettingsGaveIt) {
+    writeSettings("", "frmMain.chkOptLossy.Value=1\r\nfrmMain.txtOptLossy.Value=-x2\r\n"
+                      "frmMain.txtBitrate.Value=256\r\nfrmMain.chkHigh.Value=2\r\n"
+                      "frmMain.chkVerify.Value=1\r\nfrmMain.txtPathUnpack.Value=D:\\Out\r\n"
+                      "frmMain.cmbRaw.Value=mono\r\n");
+    auto window = open();
+    for (const frmMain::Control& control : window->controls())
+        EXPECT_EQ(control.handle != nullptr, control.shown && control.page <= 0)
+            << control.spec->name;
+
+    click(window->control("chkRaw"));
+    ASSERT_TRUE(isMade(*window, "cmbRaw"));
+    EXPECT_TRUE(shown(window->control("cmbRaw")));
+    EXPECT_EQ(textOf(window->control("cmbRaw")), "mono");
+
+    clickTab(window->control("SSTab1"), 1);
+    EXPECT_TRUE(shown(window->control("txtOptLossy")));
+    EXPECT_EQ(textOf(window->control("txtOptLossy")), "-x2");
+    EXPECT_EQ(textOf(window->control("txtBitrate")), "256");
+    EXPECT_EQ(::SendMessageA(window->control("chkHigh"), BM_GETCHECK, 0, 0), BST_INDETERMINATE);
+    expectToolTip(toolTipOf(window->toolTips(), window->handle(), window->control("chkHigh")),
+                  "Highest quality hybrid compression, but CPU intensive");
+
+    clickTab(window->control("SSTab1"), 2);
+    EXPECT_EQ(::SendMessageA(window->control("chkVerify"), BM_GETCHECK, 0, 0), BST_CHECKED);
+    for (const char* name :
+         {"chkYesUnpack", "chkTimeUnpack", "chkDelUnpack", "Frame8", "txtPathUnpack", "Command3"})
+        EXPECT_FALSE(::IsWindowEnabled(window->control(name))) << name;
+    EXPECT_EQ(textOf(window->control("txtPathUnpack")), "D:\\Out");
+    EXPECT_FALSE(shown(window->control("txtOptUnpack")));
+}
+
+// Whatever lies under a control (its frame, the tab control) must not take its clicks.
+TEST_F(MainWindow, EachPagesControlsLieOverTheirFramesAndTheTabControl) {
+    auto window = open();
+    for (int page : {1, 2, 0}) {
+        clickTab(window->control("SSTab1"), page);
+        for (const frmMain::Control& control : window->controls()) {
+            if (control.page != page || control.spec->kind == ControlKind::Frame ||
+                !shown(control.handle))
+                continue;
+            const RECT place = placeInParent(control.handle);
+            const POINT middle{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+            EXPECT_EQ(::ChildWindowFromPointEx(window->handle(), middle, CWP_SKIPINVISIBLE),
+                      control.handle)
+                << control.spec->name << " on page " << page;
+        }
     }
 }
 
@@ -636,6 +695,21 @@ TEST_F(MainWindow, ClosingWritesTheSameSettingsFileAsTheLinuxWindow) {
               asTheProfileWriterLeavesIt(readFile(QUENDRAL_TEST_DATA "/frmMain_saved.ini")));
 }
 
+TEST_F(MainWindow, PagesNeverShownWriteBackWhatTheSettingsGaveThem) {
+    const std::string saved =
+        asTheProfileWriterLeavesIt(readFile(QUENDRAL_TEST_DATA "/frmMain_saved.ini"));
+    for (bool everyPageShown : {false, true}) {
+        SCOPED_TRACE(everyPageShown ? "every page shown" : "only the first page shown");
+        writeFile(settingsFile(), saved);
+        auto window = open();
+        if (everyPageShown)
+            for (int page : {1, 2, 0})
+                clickTab(window->control("SSTab1"), page);
+        ::SendMessageA(window->handle(), WM_CLOSE, 0, 0);
+        EXPECT_EQ(readFile(settingsFile()), saved);
+    }
+}
+
 TEST_F(MainWindow, SavedSettingsComeBackAtTheNextStart) {
     {
         auto window = open();
@@ -691,6 +765,26 @@ TEST_F(GoTest, AGrayedCheckBoxIsNotCountedAsTicked) {
         << "copy the time stamp, but do not delete:\n"
         << m_script << m_messages;
     EXPECT_EQ(::GetFocus(), window->control("lvMp3"));
+}
+
+// A page chosen from code, without the notification a click gives, is not made; its job still
+// takes what the settings gave it, and the cleaned boxes keep what the job used.
+TEST_F(GoTest, APageNeverShownGoesWithWhatTheSettingsGaveIt) {
+    writeSettings("", "frmMain.chkTimeLossy.Value=1\r\nfrmMain.txtBitrate.Value=256\r\n");
+    ScratchFolder scratch;
+    auto window = open();
+    ::SendMessageA(window->control("SSTab1"), TCM_SETCURSEL, 1, 0);
+    window->setText("txtPathLossy", "  C:\\Out  ");
+    drop(*window, {scratch.file("a.wav")});
+    click(window->control("cmdGo"));
+    EXPECT_NE(m_script.find("\r\nwavpack -b256 -t "), std::string::npos) << m_script << m_messages;
+    EXPECT_TRUE(std::none_of(window->controls().begin(), window->controls().end(),
+                             [](const frmMain::Control& control) {
+                                 return control.page == 1 && control.handle != nullptr;
+                             }))
+        << "the page was made";
+    EXPECT_EQ(window->text("txtPathLossy"), "C:\\Out");
+    EXPECT_EQ(textOf(window->control("txtPathLossy")), "C:\\Out");
 }
 
 TEST_F(GoTest, AnEmptyListIsReportedInTheProgramsMessageBox) {
