@@ -143,13 +143,13 @@ TEST_F(MainWindowSettings, ALeftBeyondSixteenBitsLeavesTheGeometryButRestoresThe
 void chooseSettings(frmMain& window) {
     for (const char* name :
          {"chkOpt", "chkTime", "chkYesLossy", "chkCorrection", "chkRaw", "chkVerify"})
-        window.findChild<QCheckBox*>(name)->setChecked(true);
-    window.findChild<QPushButton*>("chkOntop")->setChecked(true);
-    window.findChild<QRadioButton*>("optHigh")->setChecked(true);
-    window.findChild<QLineEdit*>("txtOpt")->setText("-m -x6");
-    window.findChild<QLineEdit*>("txtPath")->setText("/home/user/Music/packed");
-    window.findChild<QLineEdit*>("txtBitrate")->setText("256");
-    window.findChild<QComboBox*>("cmbRaw")->setCurrentText("mono");
+        child<QCheckBox>(window, name)->setChecked(true);
+    child<QPushButton>(window, "chkOntop")->setChecked(true);
+    child<QRadioButton>(window, "optHigh")->setChecked(true);
+    child<QLineEdit>(window, "txtOpt")->setText("-m -x6");
+    child<QLineEdit>(window, "txtPath")->setText("/home/user/Music/packed");
+    child<QLineEdit>(window, "txtBitrate")->setText("256");
+    child<QComboBox>(window, "cmbRaw")->setCurrentText("mono");
 }
 
 TEST_F(MainWindowSettings, ClosingWritesExactlyTheMainWindowsKeys) {
@@ -392,22 +392,24 @@ std::vector<std::string> keptValues(frmMain& window) {
 TEST_F(MainWindowSettings, EveryValueComesBackAfterARestart) {
     auto first = open();
     show(*first);
+    for (int page = 2; page >= 0; --page)
+        child<TabControl>(*first, "SSTab1")->setTab(page);
     int count = 0;
     for (QCheckBox* box : first->findChildren<QCheckBox*>())
         box->setCheckState(++count % 3 == 0 ? Qt::Unchecked : Qt::Checked);
-    first->findChild<QPushButton*>("chkOntop")->setChecked(true);
-    first->findChild<QRadioButton*>("optVeryFast")->setChecked(true);
+    child<QPushButton>(*first, "chkOntop")->setChecked(true);
+    child<QRadioButton>(*first, "optVeryFast")->setChecked(true);
     for (QLineEdit* box : first->findChildren<QLineEdit*>())
         box->setText(box->objectName() + QString::fromUtf8(" \"ä\" = ; [x]"));
-    first->findChild<QComboBox*>("cmbRaw")->setCurrentText("mono");
+    child<QComboBox>(*first, "cmbRaw")->setCurrentText("mono");
     first->moveTwips({1500, 1200});
     first->resizeOuterTwips({9000, 7500});
-    first->findChild<QTreeView*>("lvMp3")->setColumnWidth(0, 250);
+    child<QTreeView>(*first, "lvMp3")->setColumnWidth(0, 250);
     const std::vector<std::string> before = keptValues(*first);
     close(*first);
 
     auto second = open();
-    EXPECT_EQ(second->findChild<QTreeView*>("lvMp3")->columnWidth(0), 250);
+    EXPECT_EQ(child<QTreeView>(*second, "lvMp3")->columnWidth(0), 250);
     EXPECT_EQ(keptValues(*second), before);
     EXPECT_EQ(second->outerGeometryTwips(), QRectF(1500, 1200, 9000, 7500));
     EXPECT_TRUE(second->isOnTop());
