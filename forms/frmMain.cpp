@@ -106,19 +106,31 @@ QPixmap windowIcon16() {
     return QPixmap::fromImage(reader.read());
 }
 
-// The page a control stands on, counted as the tabs are, or -1 for the window itself.
+// The page a control stands on, counted as the tabs are, or -1 for the window itself. Worked out
+// once for all controls from their parents: a frame comes before its contents.
 int pageOf(const ControlSpec& spec) {
-    static const std::map<std::string_view, int> pageByName = [] {
-        std::map<std::string_view, int> pages{{"", -1}};
-        int page = 0;
-        for (const char* caption : WindowDescription::kPageCaptions)
-            pages[caption] = page++;
-        // A frame comes before its contents.
-        for (const ControlSpec& each : WindowDescription::mainWindowControls())
-            pages[each.name] = pages.at(each.parent);
-        return pages;
+    static const std::vector<int> pages = [] {
+        const auto controls = WindowDescription::mainWindowControls();
+        const auto& captions = WindowDescription::kPageCaptions;
+        std::vector<int> found;
+        for (const ControlSpec& control : controls) {
+            const std::string_view parent = control.parent;
+            const auto* caption = std::find(std::begin(captions), std::end(captions), parent);
+            if (parent.empty()) {
+                found.push_back(-1);
+            } else if (caption != std::end(captions)) {
+                found.push_back(static_cast<int>(caption - std::begin(captions)));
+            } else {
+                const auto frame =
+                    std::find_if(controls.begin(), controls.end(),
+                                 [&](const ControlSpec& each) { return each.name == parent; });
+                found.push_back(found.at(static_cast<std::size_t>(frame - controls.begin())));
+            }
+        }
+        return found;
     }();
-    return pageByName.at(spec.name);
+    return pages.at(
+        static_cast<std::size_t>(&spec - WindowDescription::mainWindowControls().data()));
 }
 
 const ControlSpec* specNamed(std::string_view name) {
@@ -184,8 +196,7 @@ std::vector<const char*> frmMain::makeControls(std::initializer_list<int> pages)
 }
 
 void frmMain::makeControl(const ControlSpec& spec, double twipsPerPixel) {
-    QWidget* created =
-        createControl(spec.kind, QString::fromLatin1(spec.caption), parentOf(spec));
+    QWidget* created = createControl(spec.kind, QString::fromLatin1(spec.caption), parentOf(spec));
     created->setObjectName(spec.name);
     created->setToolTip(spec.toolTip);
     created->setAccessibleName(*spec.caption ? spec.caption : spec.name);
@@ -284,8 +295,7 @@ void frmMain::connectRulesAndBrowsing(const std::vector<const char*>& madeNames)
 
 void frmMain::connectButtons() {
     connect(made<QPushButton>("cmdAbout"), &QPushButton::clicked, this, &frmMain::showAbout);
-    connect(made<QPushButton>("cmdAdd"), &QPushButton::clicked, m_files,
-            &FileListView::addFiles);
+    connect(made<QPushButton>("cmdAdd"), &QPushButton::clicked, m_files, &FileListView::addFiles);
     connect(made<QPushButton>("cmdRmv"), &QPushButton::clicked, m_files,
             &FileListView::removeSelected);
     connect(made<QPushButton>("cmdClear"), &QPushButton::clicked, m_files,
