@@ -3,20 +3,18 @@
 
 #include "AsciiText.h"
 #include "PlainControl.h"
-#include "TabControl.h"
 #include "Twips.h"
+#include "WindowDescription.h"
 #include "frmMain.h"
 
-#include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QTreeView>
+
+#include <stdexcept>
 
 using FormModel::Bound;
 using FormModel::found;
@@ -26,6 +24,8 @@ using FormModel::refused;
 using FormModel::textOf;
 using FormModel::wholeNumber;
 using FormModel::WindowState;
+using WindowDescription::ControlKind;
+using WindowDescription::ControlSpec;
 
 namespace {
 
@@ -40,60 +40,45 @@ QString fromFileText(const std::string& text) {
     return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// A widget the store passes over, named as the window names it.
-class WidgetControl : public FormModel::PlainControl {
-public:
-    WidgetControl(const QWidget& widget, std::string typeName)
-        : PlainControl(widget.objectName().toStdString(), std::move(typeName)) {}
-};
+// A control the store passes over, named as the window names it.
+using WidgetControl = FormModel::PlainControl;
 
 // A check box, or a push button that stays down while checked: Value 0 clear, 1 checked, 2 grayed.
+// It is read and set through the window, which holds the value while the box is not made.
 class CheckBoxControl : public WidgetControl {
-    enum { kClear = 0, kChecked = 1, kGrayed = 2 };
-
 public:
-    explicit CheckBoxControl(QAbstractButton& button)
-        : WidgetControl(button, "CheckBox"), m_button(button) {}
+    CheckBoxControl(frmMain& window, const char* name, bool canBeGrayed)
+        : WidgetControl(name, "CheckBox"), m_window(window), m_name(name),
+          m_canBeGrayed(canBeGrayed) {}
 
     Result<PropertyValue> property(std::string_view name) const override {
         if (!platform::equalIgnoringCase(name, "Value"))
             return noSuchProperty(name);
-        return found(static_cast<double>(state()));
+        return found(static_cast<double>(m_window.checkValue(m_name)));
     }
 
-    // The widget's own change signal runs the window's handler, as a click would.
+    // The window's handlers run, as a click would.
     Status setProperty(std::string_view name, const PropertyValue& value) override {
         if (!platform::equalIgnoringCase(name, "Value"))
             return WidgetControl::setProperty(name, value);
-        auto* checkBox = qobject_cast<QCheckBox*>(&m_button);
-        const auto state = wholeNumber(value, kClear, checkBox ? kGrayed : kChecked);
+        // A push button can't show grayed, so it takes only 0 and 1.
+        const auto state = wholeNumber(value, 0, m_canBeGrayed ? 2 : 1);
         if (!state)
             return refused(name);
-        if (checkBox)
-            checkBox->setCheckState(*state == kGrayed    ? Qt::PartiallyChecked
-                                    : *state == kChecked ? Qt::Checked
-                                                         : Qt::Unchecked);
-        else
-            m_button.setChecked(*state == kChecked);
+        m_window.setCheckValue(m_name, *state);
         return succeeded();
     }
 
 private:
-    // A push button can't show grayed, so it takes only 0 and 1.
-    int state() const {
-        if (auto* checkBox = qobject_cast<const QCheckBox*>(&m_button);
-            checkBox && checkBox->checkState() == Qt::PartiallyChecked)
-            return kGrayed;
-        return m_button.isChecked() ? kChecked : kClear;
-    }
-
-    QAbstractButton& m_button;
+    frmMain& m_window;
+    const char* m_name;
+    bool m_canBeGrayed;
 };
 
 class OptionButtonControl : public WidgetControl {
 public:
     explicit OptionButtonControl(QRadioButton& button)
-        : WidgetControl(button, "OptionButton"), m_button(button) {}
+        : WidgetControl(button.objectName().toStdString(), "OptionButton"), m_button(button) {}
 
     Result<PropertyValue> property(std::string_view name) const override {
         if (!platform::equalIgnoringCase(name, "Value"))
@@ -116,13 +101,15 @@ private:
     QRadioButton& m_button;
 };
 
+// Read and set through the window, which holds the text while the box is not made.
 class TextBoxControl : public WidgetControl {
 public:
-    explicit TextBoxControl(QLineEdit& box) : WidgetControl(box, "TextBox"), m_box(box) {}
+    TextBoxControl(frmMain& window, const char* name)
+        : WidgetControl(name, "TextBox"), m_window(window), m_name(name) {}
 
     Result<PropertyValue> property(std::string_view name) const override {
         if (platform::equalIgnoringCase(name, "Text"))
-            return found(toFileText(m_box.text()));
+            return found(toFileText(m_window.text(m_name)));
         if (platform::equalIgnoringCase(name, "PasswordChar"))
             return found(passwordChar());
         return noSuchProperty(name);
@@ -134,27 +121,30 @@ public:
         const std::string* text = textOf(value);
         if (!text)
             return refused(name);
-        m_box.setText(fromFileText(*text));
+        m_window.setText(m_name, fromFileText(*text));
         return succeeded();
     }
 
 private:
-    // Empty unless the box masks what is typed.
+    // Empty unless the box masks what is typed; a box not made masks nothing yet.
     std::string passwordChar() const {
-        if (m_box.echoMode() == QLineEdit::Normal)
+        const auto* box = m_window.made<QLineEdit>(m_name);
+        if (box == nullptr || box->echoMode() == QLineEdit::Normal)
             return "";
         const int mask =
-            m_box.style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, &m_box);
+            box->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, box);
         return toFileText(QString(QChar(mask)));
     }
 
-    QLineEdit& m_box;
+    frmMain& m_window;
+    const char* m_name;
 };
 
 // A drop-down list takes only the text of one of its entries.
 class ComboBoxControl : public WidgetControl {
 public:
-    explicit ComboBoxControl(QComboBox& list) : WidgetControl(list, "ComboBox"), m_list(list) {}
+    explicit ComboBoxControl(QComboBox& list)
+        : WidgetControl(list.objectName().toStdString(), "ComboBox"), m_list(list) {}
 
     Result<PropertyValue> property(std::string_view name) const override {
         if (!platform::equalIgnoringCase(name, "Text"))
@@ -211,7 +201,8 @@ private:
 
 class ListViewControl : public WidgetControl {
 public:
-    explicit ListViewControl(QTreeView& list) : WidgetControl(list, "ListView"), m_columns(list) {}
+    explicit ListViewControl(QTreeView& list)
+        : WidgetControl(list.objectName().toStdString(), "ListView"), m_columns(list) {}
 
     FormModel::Collection* columnHeaders() override { return &m_columns; }
 
@@ -219,42 +210,47 @@ private:
     ColumnHeaders m_columns;
 };
 
-std::string passedOverTypeName(const QWidget& widget) {
-    if (qobject_cast<const QPushButton*>(&widget))
-        return "CommandButton";
-    if (qobject_cast<const QGroupBox*>(&widget))
-        return "Frame";
-    if (qobject_cast<const QLabel*>(&widget))
-        return "Label";
-    if (qobject_cast<const TabControl*>(&widget))
-        return "SSTab";
-    return widget.metaObject()->className();
-}
-
-// The control the settings store sees for one widget of a window, with the type name it decides
-// by: "CheckBox" (also a checkable push button), "OptionButton", "TextBox", "ComboBox",
-// "ListView", or "CommandButton", "Frame", "Label", "SSTab" for the kinds it passes over.
-std::unique_ptr<FormModel::Control> adaptControl(QWidget& widget) {
-    if (auto* checkBox = qobject_cast<QCheckBox*>(&widget))
-        return std::make_unique<CheckBoxControl>(*checkBox);
-    if (auto* button = qobject_cast<QPushButton*>(&widget); button && button->isCheckable())
-        return std::make_unique<CheckBoxControl>(*button);
-    if (auto* option = qobject_cast<QRadioButton*>(&widget))
-        return std::make_unique<OptionButtonControl>(*option);
-    if (auto* box = qobject_cast<QLineEdit*>(&widget))
-        return std::make_unique<TextBoxControl>(*box);
-    if (auto* list = qobject_cast<QComboBox*>(&widget))
-        return std::make_unique<ComboBoxControl>(*list);
-    if (auto* list = qobject_cast<QTreeView*>(&widget))
-        return std::make_unique<ListViewControl>(*list);
-    return std::make_unique<WidgetControl>(widget, passedOverTypeName(widget));
+// The control the settings store sees for one control of the window, with the type name it
+// decides by: "CheckBox" (also a push button that stays down), "OptionButton", "TextBox",
+// "ComboBox", "ListView", or "CommandButton", "Frame", "Label", "SSTab" for the kinds it passes
+// over. Check boxes and text boxes are read through the window; the others are made if their page
+// has not been shown yet.
+std::unique_ptr<FormModel::Control> adaptControl(frmMain& window, const ControlSpec& spec) {
+    switch (spec.kind) {
+    case ControlKind::CheckBox:
+        return std::make_unique<CheckBoxControl>(window, spec.name, true);
+    case ControlKind::PushToggle:
+        return std::make_unique<CheckBoxControl>(window, spec.name, false);
+    case ControlKind::TextBox:
+    case ControlKind::CentredTextBox:
+        return std::make_unique<TextBoxControl>(window, spec.name);
+    case ControlKind::OptionButton:
+        return std::make_unique<OptionButtonControl>(
+            *qobject_cast<QRadioButton*>(window.controlNamed(spec.name)));
+    case ControlKind::DropDownList:
+        return std::make_unique<ComboBoxControl>(
+            *qobject_cast<QComboBox*>(window.controlNamed(spec.name)));
+    case ControlKind::FileList:
+        return std::make_unique<ListViewControl>(
+            *qobject_cast<QTreeView*>(window.controlNamed(spec.name)));
+    case ControlKind::Command:
+    case ControlKind::BoldCommand:
+        return std::make_unique<WidgetControl>(spec.name, "CommandButton");
+    case ControlKind::Frame:
+        return std::make_unique<WidgetControl>(spec.name, "Frame");
+    case ControlKind::Label:
+        return std::make_unique<WidgetControl>(spec.name, "Label");
+    case ControlKind::Tabs:
+        return std::make_unique<WidgetControl>(spec.name, "SSTab");
+    }
+    throw std::logic_error("no adapter for " + std::string(spec.name));
 }
 
 } // namespace
 
 FormAdapter::FormAdapter(frmMain& window) : m_window(window) {
-    for (QWidget* widget : window.controls())
-        m_controls.push_back(adaptControl(*widget));
+    for (const ControlSpec& spec : WindowDescription::mainWindowControls())
+        m_controls.push_back(adaptControl(window, spec));
 }
 
 FormAdapter::~FormAdapter() {

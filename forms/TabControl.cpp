@@ -34,6 +34,7 @@ void TabControl::setTab(int index) {
 }
 
 void TabControl::showPage(int index) {
+    emit pageShowing(index);
     for (std::size_t page = 0; page < m_pages.size(); ++page)
         m_pages[page]->setVisible(static_cast<int>(page) == index);
 }

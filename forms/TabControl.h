@@ -19,7 +19,13 @@ public:
     int Tab() const;
     void setTab(int index);
 
+    QWidget* page(int index) const { return m_pages.at(static_cast<std::size_t>(index)); }
+
     QTabBar* tabBar() const { return m_tabBar; }
+
+signals:
+    // A page is about to be shown, by a click on its tab or a tab selected from code.
+    void pageShowing(int index);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -31,7 +31,10 @@
 #include <QRadioButton>
 #include <QWindow>
 
+#include <algorithm>
 #include <map>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -103,95 +106,256 @@ QPixmap windowIcon16() {
     return QPixmap::fromImage(reader.read());
 }
 
+// The page a control stands on, counted as the tabs are, or -1 for the window itself. Worked out
+// once for all controls from their parents: a frame comes before its contents.
+int pageOf(const ControlSpec& spec) {
+    static const std::vector<int> pages = [] {
+        const auto controls = WindowDescription::mainWindowControls();
+        const auto& captions = WindowDescription::kPageCaptions;
+        std::vector<int> found;
+        for (const ControlSpec& control : controls) {
+            const std::string_view parent = control.parent;
+            const auto* caption = std::find(std::begin(captions), std::end(captions), parent);
+            if (parent.empty()) {
+                found.push_back(-1);
+            } else if (caption != std::end(captions)) {
+                found.push_back(static_cast<int>(caption - std::begin(captions)));
+            } else {
+                const auto frame =
+                    std::find_if(controls.begin(), controls.end(),
+                                 [&](const ControlSpec& each) { return each.name == parent; });
+                found.push_back(found.at(static_cast<std::size_t>(frame - controls.begin())));
+            }
+        }
+        return found;
+    }();
+    return pages.at(
+        static_cast<std::size_t>(&spec - WindowDescription::mainWindowControls().data()));
+}
+
+const ControlSpec* specNamed(std::string_view name) {
+    for (const ControlSpec& spec : WindowDescription::mainWindowControls())
+        if (spec.name == name)
+            return &spec;
+    return nullptr;
+}
+
+bool holdsValue(ControlKind kind) {
+    return kind == ControlKind::CheckBox || kind == ControlKind::TextBox ||
+           kind == ControlKind::CentredTextBox;
+}
+
+bool contains(const std::vector<const char*>& names, std::string_view name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+template <class Values> auto& heldFor(Values& held, std::string_view name) {
+    const auto found = held.find(name);
+    if (found == held.end())
+        throw std::logic_error("no value held for " + std::string(name));
+    return found->second;
+}
+
 } // namespace
 
-frmMain::frmMain(QWidget* parent) : QWidget(parent) {
+frmMain::frmMain(QWidget* parent)
+    : QWidget(parent), m_pageMade(std::size(WindowDescription::kPageCaptions)) {
     setObjectName("frmMain");
     setWindowTitle(WindowDescription::kMainCaption);
     setWindowIcon(windowIcon16());
     Look::apply(*this);
-    createControls();
-    sizeLabelsToCaptions();
+    m_modeGroup = new QButtonGroup(this);
+    // The window always starts on the first page.
+    for (const ControlSpec& spec : WindowDescription::mainWindowControls())
+        if (pageOf(spec) > 0 && holdsValue(spec.kind))
+            m_held.emplace(spec.name, HeldValue{0, QString::fromLatin1(spec.caption)});
+    makeControls({-1, 0});
+    connect(m_tabs, &TabControl::pageShowing, this, &frmMain::makePage);
     setKeyOrder();
-    connectHandlers();
+    connectButtons();
     resize(Twips::toPixels(QRectF({}, toQt(WindowDescription::kDesignClientSize)), *this).size());
     load();
 }
 
-void frmMain::createControls() {
-    std::map<QString, QWidget*> parents{{QString(), this}};
-    m_modeGroup = new QButtonGroup(this);
+// Made in the order the settings store visits them, which is also the order they stack in.
+std::vector<const char*> frmMain::makeControls(std::initializer_list<int> pages) {
     const double twipsPerPixel = Twips::perPixel(*this);
+    std::vector<const char*> madeNames;
     for (const ControlSpec& spec : WindowDescription::mainWindowControls()) {
-        QWidget* created = createControl(spec.kind, QString::fromLatin1(spec.caption),
-                                         parents.at(QString::fromLatin1(spec.parent)));
-        created->setObjectName(spec.name);
-        created->setToolTip(spec.toolTip);
-        created->setAccessibleName(*spec.caption ? spec.caption : spec.name);
-        created->setGeometry(Twips::toPixels(toQt(spec.place), twipsPerPixel));
-        if (spec.hidden)
-            created->hide();
-        parents[spec.name] = created;
-        m_controls.push_back(created);
-        m_controlsByName.emplace(spec.name, created);
-        if (spec.kind == ControlKind::OptionButton)
-            m_modeGroup->addButton(static_cast<QRadioButton*>(created));
-        if (spec.kind == ControlKind::Tabs) {
-            m_tabs = static_cast<TabControl*>(created);
-            for (const char* caption : WindowDescription::kPageCaptions)
-                parents[caption] = m_tabs->addPage(caption);
-        }
+        if (std::find(pages.begin(), pages.end(), pageOf(spec)) == pages.end())
+            continue;
+        makeControl(spec, twipsPerPixel);
+        takeHeldValue(spec);
+        madeNames.push_back(spec.name);
     }
-    m_files = control<FileListView>("lvMp3");
+    for (const int page : pages)
+        if (page >= 0)
+            m_pageMade.at(static_cast<std::size_t>(page)) = true;
+    connectRulesAndBrowsing(madeNames);
+    return madeNames;
 }
 
+void frmMain::makeControl(const ControlSpec& spec, double twipsPerPixel) {
+    QWidget* created = createControl(spec.kind, QString::fromLatin1(spec.caption), parentOf(spec));
+    created->setObjectName(spec.name);
+    created->setToolTip(spec.toolTip);
+    created->setAccessibleName(*spec.caption ? spec.caption : spec.name);
+    created->setGeometry(Twips::toPixels(toQt(spec.place), twipsPerPixel));
+    // A label is as large as its caption.
+    if (spec.kind == ControlKind::Label)
+        created->resize(created->sizeHint());
+    if (spec.hidden)
+        created->hide();
+    m_controlsByName.emplace(spec.name, created);
+    if (spec.kind == ControlKind::OptionButton)
+        m_modeGroup->addButton(static_cast<QRadioButton*>(created));
+    if (spec.kind == ControlKind::FileList)
+        m_files = static_cast<FileListView*>(created);
+    if (spec.kind == ControlKind::Tabs) {
+        m_tabs = static_cast<TabControl*>(created);
+        for (const char* caption : WindowDescription::kPageCaptions)
+            m_tabs->addPage(caption);
+    }
+}
+
+QWidget* frmMain::parentOf(const ControlSpec& spec) {
+    const std::string_view parent = spec.parent;
+    if (parent.empty())
+        return this;
+    const auto& captions = WindowDescription::kPageCaptions;
+    const auto* page = std::find(std::begin(captions), std::end(captions), parent);
+    if (page != std::end(captions))
+        return m_tabs->page(static_cast<int>(page - std::begin(captions)));
+    return made<QWidget>(parent);
+}
+
+// The value set while the control was not made; its rules run once its whole page is made.
+void frmMain::takeHeldValue(const ControlSpec& spec) {
+    const auto held = m_held.find(std::string_view(spec.name));
+    if (held == m_held.end())
+        return;
+    const HeldValue value = held->second;
+    m_held.erase(held);
+    if (spec.kind == ControlKind::CheckBox)
+        setCheckValue(spec.name, value.check);
+    else
+        setText(spec.name, value.text);
+}
+
+// A page's controls are made just before it is first shown, as they would have been at start.
+void frmMain::makePage(int page) {
+    if (m_pageMade.at(static_cast<std::size_t>(page)))
+        return;
+    const std::vector<const char*> madeNames = makeControls({page});
+    for (const WindowDescription::DependentRule& rule : WindowDescription::dependentRules())
+        if (std::any_of(rule.dependents.begin(), rule.dependents.end(),
+                        [&](const char* name) { return contains(madeNames, name); }))
+            applyRule(rule);
+    setKeyOrder();
+}
+
+QWidget* frmMain::controlNamed(std::string_view name) {
+    if (QWidget* control = made<QWidget>(name))
+        return control;
+    const ControlSpec* spec = specNamed(name);
+    if (spec == nullptr)
+        return nullptr;
+    makePage(pageOf(*spec));
+    return made<QWidget>(name);
+}
+
+// Controls not made yet keep their places: they are ordered when their page is made.
 void frmMain::setKeyOrder() {
-    const std::vector<const char*> order = WindowDescription::focusOrder();
-    for (std::size_t stop = 1; stop < order.size(); ++stop)
-        setTabOrder(control<QWidget>(order[stop - 1]), control<QWidget>(order[stop]));
+    QWidget* previous = nullptr;
+    for (const char* name : WindowDescription::focusOrder()) {
+        QWidget* stop = made<QWidget>(name);
+        if (stop == nullptr)
+            continue;
+        if (previous != nullptr)
+            setTabOrder(previous, stop);
+        previous = stop;
+    }
 }
 
-void frmMain::sizeLabelsToCaptions() {
-    for (QLabel* label : findChildren<QLabel*>())
-        label->resize(label->sizeHint());
-}
-
-void frmMain::connectHandlers() {
+void frmMain::connectRulesAndBrowsing(const std::vector<const char*>& madeNames) {
     for (const WindowDescription::DependentRule& rule : WindowDescription::dependentRules()) {
+        if (!contains(madeNames, rule.checkBox))
+            continue;
         // The button's own change signal covers a user's click and a value set from code alike.
-        auto* box = control<QAbstractButton>(rule.checkBox);
+        auto* box = made<QAbstractButton>(rule.checkBox);
         if (auto* checkBox = qobject_cast<QCheckBox*>(box))
             connect(checkBox, &QCheckBox::stateChanged, this, [this, &rule] { applyRule(rule); });
         else
             connect(box, &QAbstractButton::toggled, this, [this, &rule] { applyRule(rule); });
     }
     for (const WindowDescription::BrowseButton& browse : WindowDescription::browseButtons())
-        browseInto(browse.button, browse.box);
-    connect(control<QPushButton>("cmdAbout"), &QPushButton::clicked, this, &frmMain::showAbout);
-    connect(control<QPushButton>("cmdAdd"), &QPushButton::clicked, m_files,
-            &FileListView::addFiles);
-    connect(control<QPushButton>("cmdRmv"), &QPushButton::clicked, m_files,
-            &FileListView::removeSelected);
-    connect(control<QPushButton>("cmdClear"), &QPushButton::clicked, m_files,
-            &FileListView::clearEntries);
-    connect(control<QPushButton>("cmdGo"), &QPushButton::clicked, this, &frmMain::go);
+        if (contains(madeNames, browse.button))
+            browseInto(browse.button, browse.box);
 }
 
-// A check box's value as the settings file holds it: 0 clear, 1 checked, 2 grayed.
-double frmMain::checkValue(const char* name) const {
-    auto* box = control<QAbstractButton>(name);
+void frmMain::connectButtons() {
+    connect(made<QPushButton>("cmdAbout"), &QPushButton::clicked, this, &frmMain::showAbout);
+    connect(made<QPushButton>("cmdAdd"), &QPushButton::clicked, m_files, &FileListView::addFiles);
+    connect(made<QPushButton>("cmdRmv"), &QPushButton::clicked, m_files,
+            &FileListView::removeSelected);
+    connect(made<QPushButton>("cmdClear"), &QPushButton::clicked, m_files,
+            &FileListView::clearEntries);
+    connect(made<QPushButton>("cmdGo"), &QPushButton::clicked, this, &frmMain::go);
+}
+
+int frmMain::checkValue(std::string_view name) const {
+    auto* box = made<QAbstractButton>(name);
+    if (box == nullptr)
+        return heldFor(m_held, name).check;
     if (auto* checkBox = qobject_cast<QCheckBox*>(box))
         return checkBox->checkState() == Qt::PartiallyChecked ? 2 : checkBox->isChecked() ? 1 : 0;
     return box->isChecked() ? 1 : 0;
 }
 
-// Hiding or disabling never changes a control's own text or value.
+// A made control's own change signal runs its rules.
+void frmMain::setCheckValue(std::string_view name, int value) {
+    auto* box = made<QAbstractButton>(name);
+    if (box == nullptr) {
+        heldFor(m_held, name).check = value;
+        applyRulesOf(name);
+    } else if (auto* checkBox = qobject_cast<QCheckBox*>(box)) {
+        checkBox->setCheckState(value == 2   ? Qt::PartiallyChecked
+                                : value == 1 ? Qt::Checked
+                                             : Qt::Unchecked);
+    } else {
+        box->setChecked(value == 1);
+    }
+}
+
+QString frmMain::text(std::string_view name) const {
+    if (auto* box = made<QLineEdit>(name))
+        return box->text();
+    return heldFor(m_held, name).text;
+}
+
+void frmMain::setText(std::string_view name, const QString& text) {
+    if (auto* box = made<QLineEdit>(name))
+        box->setText(text);
+    else
+        heldFor(m_held, name).text = text;
+}
+
+void frmMain::applyRulesOf(std::string_view checkBox) {
+    for (const WindowDescription::DependentRule& rule : WindowDescription::dependentRules())
+        if (rule.checkBox == checkBox)
+            applyRule(rule);
+}
+
+// Hiding or disabling never changes a control's own text or value. A control not made yet takes
+// its state when its page is made.
 void frmMain::applyRule(const WindowDescription::DependentRule& rule) {
     const bool applies = WindowDescription::ruleApplies(rule, checkValue(rule.checkBox));
     if (rule.aspect == Aspect::TopMost)
         m_Main::SetTopMost(*this, applies ? 1 : 0);
     for (const char* name : rule.dependents) {
-        QWidget* dependent = control<QWidget>(name);
+        QWidget* dependent = made<QWidget>(name);
+        if (dependent == nullptr)
+            continue;
         if (rule.aspect == Aspect::Visible)
             dependent->setVisible(applies);
         else
@@ -201,8 +365,8 @@ void frmMain::applyRule(const WindowDescription::DependentRule& rule) {
 
 // A cancelled dialog gives the empty text, which empties the box.
 void frmMain::browseInto(const char* buttonName, const char* boxName) {
-    QLineEdit* box = control<QLineEdit>(boxName);
-    connect(control<QPushButton>(buttonName), &QPushButton::clicked, box, [this, box] {
+    QLineEdit* box = made<QLineEdit>(boxName);
+    connect(made<QPushButton>(buttonName), &QPushButton::clicked, box, [this, box] {
         box->setText(m_Folder::BrowseForFolder(this, WindowDescription::kFolderDialogTitle));
     });
 }
@@ -227,8 +391,8 @@ void frmMain::go() {
 
 void frmMain::showCleanedBoxes(const JobBuilder::CleanedBoxes& cleaned) {
     const WindowDescription::PageBoxes boxes = WindowDescription::pageBoxes(Tab());
-    control<QLineEdit>(boxes.outputFolder)->setText(QString::fromLocal8Bit(cleaned.outputFolder));
-    control<QLineEdit>(boxes.extraOptions)->setText(QString::fromLocal8Bit(cleaned.extraOptions));
+    setText(boxes.outputFolder, QString::fromLocal8Bit(cleaned.outputFolder));
+    setText(boxes.extraOptions, QString::fromLocal8Bit(cleaned.extraOptions));
 }
 
 void frmMain::load() {
@@ -236,9 +400,9 @@ void frmMain::load() {
         FormAdapter form(*this);
         f_INI::LoadFormSettings(form, "", false);
     } else {
-        control<QRadioButton>(WindowDescription::kDefaultModeButton)->setChecked(true);
+        made<QRadioButton>(WindowDescription::kDefaultModeButton)->setChecked(true);
     }
-    auto* rawMode = control<QComboBox>("cmbRaw");
+    auto* rawMode = made<QComboBox>("cmbRaw");
     if (rawMode->currentText().isEmpty())
         rawMode->setCurrentText(WindowDescription::kDefaultRawMode);
     // Every rule holds from the start, whatever the restore did or left undone.
@@ -258,7 +422,7 @@ int frmMain::Tab() const {
 }
 
 bool frmMain::isOnTop() const {
-    return control<QPushButton>("chkOntop")->isChecked();
+    return made<QPushButton>("chkOntop")->isChecked();
 }
 
 QRectF frmMain::outerGeometryTwips() const {
@@ -334,7 +498,7 @@ void frmMain::changeEvent(QEvent* event) {
 
 WindowDescription::MainWindowLayout frmMain::currentLayout() const {
     const QSizeF client = clientSizeTwips();
-    const double buttonWidth = Twips::fromPixels(control<QWidget>("cmdRmv")->width(), *this);
+    const double buttonWidth = Twips::fromPixels(made<QWidget>("cmdRmv")->width(), *this);
     return WindowDescription::layOutMainWindow({client.width(), client.height()}, buttonWidth);
 }
 
@@ -350,7 +514,7 @@ void frmMain::layOut() {
                     Twips::toPixels(layout.list.height, *this));
     m_tabs->move(Twips::toPixels(layout.tabs.left, *this), Twips::toPixels(layout.tabs.top, *this));
     for (const char* name : WindowDescription::buttonColumn()) {
-        QWidget* button = control<QWidget>(name);
+        QWidget* button = made<QWidget>(name);
         button->move(Twips::toPixels(layout.buttonColumnLeft, *this), button->y());
     }
     m_ListView::AutoSizeLastColumn(*m_files);

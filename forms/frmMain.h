@@ -5,8 +5,10 @@
 #include "WindowDescription.h"
 
 #include <QRectF>
+#include <QString>
 #include <QWidget>
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -22,8 +24,27 @@ class frmMain : public QWidget {
 public:
     explicit frmMain(QWidget* parent = nullptr);
 
-    // Every named control, in the order in which the settings store visits them.
-    const std::vector<QWidget*>& controls() const { return m_controls; }
+    // The controls of the "Hybrid" and "Unpack" pages are made when their page is first shown:
+    // until then the window holds their values, and their dependent states follow from those
+    // values when they are made.
+
+    // The control of that name, made with its page if that page has not been shown yet; nullptr
+    // when the window has no control of that name.
+    QWidget* controlNamed(std::string_view name);
+    // The control of that name if it has been made, else nullptr.
+    template <class Control> Control* made(std::string_view name) const {
+        const auto found = m_controlsByName.find(name);
+        return found == m_controlsByName.end() ? nullptr : qobject_cast<Control*>(found->second);
+    }
+
+    // A check box's value as the settings file holds it, made or not: 0 clear, 1 checked,
+    // 2 grayed (a push button that stays down takes only 0 and 1). Setting it runs the rules of
+    // the controls that depend on it, as a click would.
+    int checkValue(std::string_view name) const;
+    void setCheckValue(std::string_view name, int value);
+    // A text box's text, made or not.
+    QString text(std::string_view name) const;
+    void setText(std::string_view name, const QString& text);
 
     // The index of the selected job page: 0 "Lossless", 1 "Hybrid", 2 "Unpack".
     int Tab() const;
@@ -52,11 +73,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void createControls();
+    std::vector<const char*> makeControls(std::initializer_list<int> pages);
+    void makeControl(const WindowDescription::ControlSpec& spec, double twipsPerPixel);
+    QWidget* parentOf(const WindowDescription::ControlSpec& spec);
+    void takeHeldValue(const WindowDescription::ControlSpec& spec);
+    void connectRulesAndBrowsing(const std::vector<const char*>& madeNames);
+    void makePage(int page);
     void setKeyOrder();
-    void sizeLabelsToCaptions();
-    void connectHandlers();
-    double checkValue(const char* name) const;
+    void connectButtons();
+    void applyRulesOf(std::string_view checkBox);
     void applyRule(const WindowDescription::DependentRule& rule);
     void browseInto(const char* buttonName, const char* boxName);
     void showAbout();
@@ -68,18 +93,20 @@ private:
     WindowDescription::MainWindowLayout currentLayout() const;
     QSizeF clientSizeTwips() const;
 
-    // Looked up in a table: a search of the widget tree, run for every control at start, walks
-    // past every inner part of every control.
-    template <class Control> Control* control(const char* name) const {
-        const auto found = m_controlsByName.find(std::string_view(name));
-        return found == m_controlsByName.end() ? nullptr : qobject_cast<Control*>(found->second);
-    }
+    // What a check box or a text box not made yet holds.
+    struct HeldValue {
+        int check = 0;
+        QString text;
+    };
 
     TabControl* m_tabs = nullptr;
     QButtonGroup* m_modeGroup = nullptr;
     FileListView* m_files = nullptr;
-    std::vector<QWidget*> m_controls;
+    // The controls made so far, looked up in a table: a search of the widget tree, run for every
+    // control at start, walks past every inner part of every control.
     std::map<std::string, QWidget*, std::less<>> m_controlsByName;
+    std::map<std::string, HeldValue, std::less<>> m_held;
+    std::vector<bool> m_pageMade;
     bool m_layoutHeld = false;
 };
 

@@ -1,6 +1,7 @@
 // Tests of the adapter through which the settings store walks the main window's Qt widgets.
 #include "FormAdapter.h"
 #include "ScratchFolder.h"
+#include "WindowDescription.h"
 #include "WindowTesting.h"
 #include "frmMain.h"
 
@@ -73,11 +74,12 @@ std::map<std::string, std::string> expectedTypeNames() {
 TEST_F(FormAdapterTest, WalksTheWindowsControlsInOrderWithTheirTypeNames) {
     EXPECT_EQ(form.name(), "frmMain");
     const auto types = expectedTypeNames();
-    ASSERT_EQ(form.controlCount(), static_cast<int>(window.controls().size()));
+    const auto described = WindowDescription::mainWindowControls();
+    ASSERT_EQ(form.controlCount(), static_cast<int>(described.size()));
     ASSERT_EQ(form.controlCount(), static_cast<int>(types.size()));
     for (int position = 0; position < form.controlCount(); ++position) {
         const FormModel::Control& adapted = form.control(position);
-        const std::string name = window.controls()[position]->objectName().toStdString();
+        const std::string name = described[static_cast<std::size_t>(position)].name;
         SCOPED_TRACE(name);
         EXPECT_EQ(adapted.name(), name);
         EXPECT_EQ(adapted.typeName(), types.at(name));

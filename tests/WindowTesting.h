@@ -2,6 +2,8 @@
 // answering the open-file dialog.
 #pragma once
 
+#include "frmMain.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -24,6 +26,13 @@
 // The child control of that name, reported as a failure when there is none.
 template <class W = QWidget> W* child(QWidget& parent, const char* name) {
     auto* found = parent.findChild<W*>(name);
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+// The main window's control of that name, made with its page if that page was not shown yet.
+template <class W = QWidget> W* child(frmMain& window, const char* name) {
+    auto* found = qobject_cast<W*>(window.controlNamed(name));
     EXPECT_NE(found, nullptr) << name;
     return found;
 }

@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -143,13 +145,13 @@ TEST_F(MainWindowSettings, ALeftBeyondSixteenBitsLeavesTheGeometryButRestoresThe
 void chooseSettings(frmMain& window) {
     for (const char* name :
          {"chkOpt", "chkTime", "chkYesLossy", "chkCorrection", "chkRaw", "chkVerify"})
-        window.findChild<QCheckBox*>(name)->setChecked(true);
-    window.findChild<QPushButton*>("chkOntop")->setChecked(true);
-    window.findChild<QRadioButton*>("optHigh")->setChecked(true);
-    window.findChild<QLineEdit*>("txtOpt")->setText("-m -x6");
-    window.findChild<QLineEdit*>("txtPath")->setText("/home/user/Music/packed");
-    window.findChild<QLineEdit*>("txtBitrate")->setText("256");
-    window.findChild<QComboBox*>("cmbRaw")->setCurrentText("mono");
+        child<QCheckBox>(window, name)->setChecked(true);
+    child<QPushButton>(window, "chkOntop")->setChecked(true);
+    child<QRadioButton>(window, "optHigh")->setChecked(true);
+    child<QLineEdit>(window, "txtOpt")->setText("-m -x6");
+    child<QLineEdit>(window, "txtPath")->setText("/home/user/Music/packed");
+    child<QLineEdit>(window, "txtBitrate")->setText("256");
+    child<QComboBox>(window, "cmbRaw")->setCurrentText("mono");
 }
 
 TEST_F(MainWindowSettings, ClosingWritesExactlyTheMainWindowsKeys) {
@@ -373,6 +375,22 @@ TEST_F(MainWindowSettings, TheOptionGroupIsRestoredFromItsKeysOnly) {
 
 namespace {
 
+// Gives every control a value of its own, on every page: check boxes clear, checked or grayed,
+// texts that the settings file must keep intact.
+void setEveryValue(frmMain& window) {
+    for (int page = 2; page >= 0; --page)
+        child<TabControl>(window, "SSTab1")->setTab(page);
+    const Qt::CheckState states[] = {Qt::Checked, Qt::PartiallyChecked, Qt::Unchecked};
+    int count = 0;
+    for (QCheckBox* box : window.findChildren<QCheckBox*>())
+        box->setCheckState(states[count++ % 3]);
+    child<QPushButton>(window, "chkOntop")->setChecked(true);
+    child<QRadioButton>(window, "optVeryFast")->setChecked(true);
+    for (QLineEdit* box : window.findChildren<QLineEdit*>())
+        box->setText(box->objectName() + QString::fromUtf8(" \"ä\" = ; [x]"));
+    child<QComboBox>(window, "cmbRaw")->setCurrentText("mono");
+}
+
 // Every value of the window the store keeps, read through the adapter.
 std::vector<std::string> keptValues(frmMain& window) {
     FormAdapter form(window);
@@ -392,22 +410,15 @@ std::vector<std::string> keptValues(frmMain& window) {
 TEST_F(MainWindowSettings, EveryValueComesBackAfterARestart) {
     auto first = open();
     show(*first);
-    int count = 0;
-    for (QCheckBox* box : first->findChildren<QCheckBox*>())
-        box->setCheckState(++count % 3 == 0 ? Qt::Unchecked : Qt::Checked);
-    first->findChild<QPushButton*>("chkOntop")->setChecked(true);
-    first->findChild<QRadioButton*>("optVeryFast")->setChecked(true);
-    for (QLineEdit* box : first->findChildren<QLineEdit*>())
-        box->setText(box->objectName() + QString::fromUtf8(" \"ä\" = ; [x]"));
-    first->findChild<QComboBox*>("cmbRaw")->setCurrentText("mono");
+    setEveryValue(*first);
     first->moveTwips({1500, 1200});
     first->resizeOuterTwips({9000, 7500});
-    first->findChild<QTreeView*>("lvMp3")->setColumnWidth(0, 250);
+    child<QTreeView>(*first, "lvMp3")->setColumnWidth(0, 250);
     const std::vector<std::string> before = keptValues(*first);
     close(*first);
 
     auto second = open();
-    EXPECT_EQ(second->findChild<QTreeView*>("lvMp3")->columnWidth(0), 250);
+    EXPECT_EQ(child<QTreeView>(*second, "lvMp3")->columnWidth(0), 250);
     EXPECT_EQ(keptValues(*second), before);
     EXPECT_EQ(second->outerGeometryTwips(), QRectF(1500, 1200, 9000, 7500));
     EXPECT_TRUE(second->isOnTop());
@@ -415,4 +426,164 @@ TEST_F(MainWindowSettings, EveryValueComesBackAfterARestart) {
     show(*second);
     EXPECT_EQ(second->outerGeometryTwips(), QRectF(1500, 1200, 9000, 7500));
     EXPECT_EQ(second->Tab(), 0) << "the page is not kept";
+}
+
+// The pages not shown at start are made only when shown: a restore and a save without them write
+// the same file, byte for byte, as with every page made.
+TEST_F(MainWindowSettings, PagesNeverShownAreSavedAsTheyWereRestored) {
+    auto first = open();
+    show(*first);
+    setEveryValue(*first);
+    close(*first);
+    const std::string written = readFile(settingsFile());
+
+    auto unshown = open();
+    show(*unshown);
+    close(*unshown);
+    for (const char* name : {"Frame4", "chkVerify", "txtBitrate", "txtOptUnpack"})
+        EXPECT_EQ(unshown->made<QWidget>(name), nullptr) << name << ": its page was never shown";
+    EXPECT_EQ(readFile(settingsFile()), written);
+
+    auto shown = open();
+    show(*shown);
+    for (const int page : {1, 2, 0})
+        child<TabControl>(*shown, "SSTab1")->setTab(page);
+    close(*shown);
+    EXPECT_EQ(readFile(settingsFile()), written);
+}
+
+namespace {
+
+struct ShownControl {
+    const char* name;
+    Qt::CheckState state; // for a check box
+    const char* text;     // for a text box
+    bool visible;
+    bool enabled;
+};
+
+struct FirstShownPage {
+    int tab;
+    std::vector<ShownControl> controls;
+};
+
+void clickTab(frmMain& window, int tab) {
+    QTabBar* bar = child<TabControl>(window, "SSTab1")->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+    QApplication::processEvents();
+}
+
+} // namespace
+
+// A page made when first clicked shows the values restored or set while it was not made, and
+// the states its rules give them.
+TEST_F(MainWindowSettings, APageFirstShownShowsTheValuesAndStatesSetBeforeIt) {
+    writeSettings({}, {"frmMain.chkVerify.Value=1", "frmMain.chkDelUnpack.Value=2",
+                       "frmMain.txtPathUnpack.Value=/srv/out", "frmMain.chkOptUnpack.Value=1",
+                       "frmMain.txtOptUnpack.Value=-m -z", "frmMain.txtBitrate.Value=256",
+                       "frmMain.chkHigh.Value=1", "frmMain.chkTimeLossy.Value=2",
+                       "frmMain.txtOptLossy.Value=-x4", "frmMain.chkRaw.Value=1"});
+    const FirstShownPage pages[] = {
+        {2,
+         {{"chkVerify", Qt::Checked, nullptr, true, true},
+          {"chkDelUnpack", Qt::PartiallyChecked, nullptr, true, false},
+          {"chkYesUnpack", Qt::Unchecked, nullptr, true, false},
+          {"chkTimeUnpack", Qt::Unchecked, nullptr, true, false},
+          {"Frame8", Qt::Unchecked, nullptr, true, false},
+          {"Command3", Qt::Unchecked, nullptr, true, false},
+          {"txtPathUnpack", Qt::Unchecked, "/srv/out", true, false},
+          {"chkOptUnpack", Qt::Checked, nullptr, true, true},
+          {"txtOptUnpack", Qt::Unchecked, "-m -z", true, true}}},
+        {1,
+         {{"txtBitrate", Qt::Unchecked, "256", true, true},
+          {"chkHigh", Qt::Checked, nullptr, true, true},
+          {"chkTimeLossy", Qt::PartiallyChecked, nullptr, true, true},
+          {"chkOptLossy", Qt::Checked, nullptr, true, true},
+          {"txtOptLossy", Qt::Unchecked, "-x5", true, true},
+          {"Label1", Qt::Unchecked, nullptr, true, true}}},
+    };
+    auto window = open();
+    show(*window);
+    for (const char* name : {"chkVerify", "Frame8", "chkOptLossy", "txtOptLossy", "Label1"})
+        ASSERT_EQ(window->made<QWidget>(name), nullptr) << name;
+    // Set while the page is not made: the box that shows the extra options and their text.
+    FormAdapter form(*window);
+    for (int position = 0; position < form.controlCount(); ++position) {
+        FormModel::Control& control = form.control(position);
+        if (control.name() == "chkOptLossy") {
+            EXPECT_TRUE(control.setProperty("Value", 1.0).ok());
+        } else if (control.name() == "txtOptLossy") {
+            EXPECT_TRUE(control.setProperty("Text", std::string("-x5")).ok());
+        }
+    }
+    EXPECT_EQ(window->made<QWidget>("chkOptLossy"), nullptr);
+
+    for (const FirstShownPage& page : pages) {
+        SCOPED_TRACE(page.tab);
+        clickTab(*window, page.tab);
+        ASSERT_EQ(window->Tab(), page.tab);
+        for (const ShownControl& shown : page.controls) {
+            SCOPED_TRACE(shown.name);
+            QWidget* control = window->made<QWidget>(shown.name);
+            ASSERT_NE(control, nullptr);
+            if (auto* box = qobject_cast<QCheckBox*>(control)) {
+                EXPECT_EQ(box->checkState(), shown.state);
+            }
+            if (shown.text) {
+                EXPECT_EQ(qobject_cast<QLineEdit*>(control)->text(), shown.text);
+            }
+            EXPECT_EQ(control->isVisible(), shown.visible);
+            EXPECT_EQ(control->isEnabled(), shown.enabled);
+        }
+    }
+    // The rules work on the made page as on one made at start.
+    child<QCheckBox>(*window, "chkVerify")->setChecked(false);
+    EXPECT_TRUE(child(*window, "txtPathUnpack")->isEnabled());
+    clickTab(*window, 0);
+    EXPECT_TRUE(child(*window, "cmbRaw")->isVisible());
+}
+
+// "Go" on a page selected from code and never shown before gathers the same job as on a page
+// made long before.
+TEST_F(MainWindowSettings, GoOnAPageNeverShownBeforeBuildsTheSameJob) {
+    ScopedEnvironment runtime{"XDG_RUNTIME_DIR", folder.makeFolder("runtime")};
+    writeSettings({}, {"frmMain.txtBitrate.Value=256", "frmMain.chkCorrection.Value=1",
+                       "frmMain.chkOptLossy.Value=1", "frmMain.txtOptLossy.Value=-x4",
+                       "frmMain.chkTimeUnpack.Value=1", "frmMain.chkOptUnpack.Value=1",
+                       "frmMain.txtOptUnpack.Value=-m",
+                       "frmMain.txtPathUnpack.Value=" + folder / "out"});
+    const SeamsRestored restored;
+    std::vector<QString> messages;
+    MessageBox::setShower([&messages](QWidget*, const QString& text) { messages.push_back(text); });
+    std::vector<std::string> scripts;
+    JobBuilder::setScriptStarter([&scripts](const std::string& script, const std::string&) {
+        scripts.push_back(readFile(script));
+        return succeeded();
+    });
+    const std::string track = folder.write("a.wav");
+    for (const int tab : {1, 2}) {
+        SCOPED_TRACE(tab);
+        std::vector<std::string> jobs;
+        for (const bool shownBefore : {false, true}) {
+            auto window = open();
+            show(*window);
+            dragAndDrop(*child<FileListView>(*window, "lvMp3")->viewport(), fileUrls({track}),
+                        Qt::CopyAction, QPoint(10, 10));
+            if (shownBefore) {
+                for (const int page : {1, 2, 0})
+                    child<TabControl>(*window, "SSTab1")->setTab(page);
+            } else {
+                ASSERT_EQ(window->made<QWidget>(tab == 1 ? "chkOptLossy" : "chkOptUnpack"),
+                          nullptr);
+            }
+            scripts.clear();
+            window->made<TabControl>("SSTab1")->setTab(tab);
+            window->made<QPushButton>("cmdGo")->click();
+            ASSERT_EQ(scripts.size(), 1u);
+            jobs.push_back(jobLineOf(scripts.front()));
+        }
+        EXPECT_EQ(jobs[0], jobs[1]);
+        EXPECT_THAT(jobs[0], ::testing::HasSubstr(tab == 1 ? "-x4" : "-m"));
+    }
+    EXPECT_THAT(messages, ::testing::IsEmpty());
 }

@@ -1,5 +1,6 @@
 // Tests of the main window: its controls, look, key order, dependent states and layout.
 #include "FileListView.h"
+#include "FormAdapter.h"
 #include "MessageBox.h"
 #include "RealJobs.h"
 #include "ScratchFolder.h"
@@ -356,11 +357,14 @@ struct MainWindowTest : ::testing::Test {
 } // namespace
 
 TEST_F(MainWindowTest, HoldsEveryControlWithItsNameKindCaptionAndToolTip) {
-    ASSERT_EQ(window.controls().size(), std::size(kExpected));
+    FormAdapter form(window);
+    ASSERT_EQ(form.controlCount(), static_cast<int>(std::size(kExpected)));
     for (std::size_t index = 0; index < std::size(kExpected); ++index) {
         const Expected& expected = kExpected[index];
-        const QWidget* control = window.controls()[index];
         SCOPED_TRACE(expected.name);
+        EXPECT_EQ(form.control(static_cast<int>(index)).name(), expected.name)
+            << "the order the settings store visits them in";
+        const QWidget* control = find(expected.name);
         EXPECT_EQ(control->objectName(), expected.name);
         EXPECT_STREQ(control->metaObject()->className(), expected.className);
         EXPECT_EQ(captionOf(control), expected.caption);
@@ -432,8 +436,11 @@ TEST_F(MainWindowTest, StartsWithTheDefaults) {
     EXPECT_TRUE(find<QRadioButton>("optNormal")->isChecked());
     for (const char* option : {"optVeryFast", "optFast", "optHigh"})
         EXPECT_FALSE(find<QRadioButton>(option)->isChecked()) << option;
-    for (QCheckBox* box : window.findChildren<QCheckBox*>())
-        EXPECT_EQ(box->checkState(), Qt::Unchecked) << box->objectName().toStdString();
+    for (const Expected& expected : kExpected) {
+        if (QString(expected.className) != "QCheckBox")
+            continue;
+        EXPECT_EQ(find<QCheckBox>(expected.name)->checkState(), Qt::Unchecked) << expected.name;
+    }
     auto* rawMode = find<QComboBox>("cmbRaw");
     EXPECT_FALSE(rawMode->isEditable());
     EXPECT_EQ(rawMode->count(), 2);
@@ -482,7 +489,9 @@ TEST_F(MainWindowTest, EveryCaptionFitsItsControl) {
     }
 }
 
-TEST_F(MainWindowTest, TheTabKeyFollowsTheKeyOrder) {
+// The pages not shown at start are made when first shown; their stops take their places in the
+// order whichever page comes first.
+TEST_F(MainWindowTest, TheTabKeyFollowsTheKeyOrderOverEveryPage) {
     std::vector<std::pair<int, QString>> stops;
     for (const Expected& expected : kExpected) {
         const QString className = expected.className;
@@ -491,22 +500,31 @@ TEST_F(MainWindowTest, TheTabKeyFollowsTheKeyOrder) {
     }
     std::sort(stops.begin(), stops.end());
 
-    std::vector<QString> chain;
-    QWidget* widget = find("lvMp3");
-    do {
-        QString name = widget->objectName();
-        if (widget == tabs()->tabBar())
-            name = "SSTab1";
-        if (std::any_of(stops.begin(), stops.end(),
-                        [&](const auto& stop) { return stop.second == name; }) &&
-            std::find(chain.begin(), chain.end(), name) == chain.end())
-            chain.push_back(name);
-        widget = widget->nextInFocusChain();
-    } while (widget != find("lvMp3"));
+    const std::vector<int> pageOrders[] = {{1, 2}, {2, 1}, {2, 0, 1}};
+    for (const std::vector<int>& pageOrder : pageOrders) {
+        SCOPED_TRACE(testing::PrintToString(pageOrder));
+        frmMain fresh;
+        auto* freshTabs = child<TabControl>(fresh, "SSTab1");
+        for (const int page : pageOrder)
+            freshTabs->setTab(page);
+        std::vector<QString> chain;
+        QWidget* first = child(fresh, "lvMp3");
+        QWidget* widget = first;
+        do {
+            QString name = widget->objectName();
+            if (widget == freshTabs->tabBar())
+                name = "SSTab1";
+            if (std::any_of(stops.begin(), stops.end(),
+                            [&](const auto& stop) { return stop.second == name; }) &&
+                std::find(chain.begin(), chain.end(), name) == chain.end())
+                chain.push_back(name);
+            widget = widget->nextInFocusChain();
+        } while (widget != first);
 
-    ASSERT_EQ(chain.size(), stops.size());
-    for (std::size_t index = 0; index < stops.size(); ++index)
-        EXPECT_EQ(chain[index], stops[index].second) << "stop " << index;
+        ASSERT_EQ(chain.size(), stops.size());
+        for (std::size_t index = 0; index < stops.size(); ++index)
+            EXPECT_EQ(chain[index], stops[index].second) << "stop " << index;
+    }
     for (const char* name : {"Frame1", "Label1"})
         EXPECT_EQ(find(name)->focusPolicy(), Qt::NoFocus) << name;
 }
@@ -751,7 +769,10 @@ TEST_F(MainWindowTest, ResizeSnapsBackToTheMinimumSize) {
 // Every frame's contents stand inside its border, clear of it, caption row included.
 TEST_F(MainWindowTest, FrameContentsStayClearOfTheirBorders) {
     show();
-    for (QGroupBox* frame : window.findChildren<QGroupBox*>()) {
+    for (const Expected& expected : kExpected) {
+        if (QString(expected.className) != "QGroupBox")
+            continue;
+        auto* frame = find<QGroupBox>(expected.name);
         QStyleOptionGroupBox option;
         option.initFrom(frame);
         option.text = frame->title();
