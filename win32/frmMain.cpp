@@ -200,18 +200,19 @@ void frmMain::createControls() {
         m_controls.push_back({&spec, nullptr, page, !spec.hidden, true, BST_UNCHECKED,
                               holdsText(spec.kind) ? std::string(spec.caption) : std::string()});
     }
-    makeControls([](const Control& control) { return showsOn(control, 0); });
+    makeControls([](const Control& control) { return showsOn(control, 0); }, 0);
 }
 
 // Made in stacking order. Once the tab control is made, each later control is put right below
 // the one before it in that order, where it would lie had it been made with the rest.
-template <class Wanted> void frmMain::makeControls(Wanted wanted) {
+template <class Wanted> void frmMain::makeControls(Wanted wanted, int selectedPage) {
     const bool afterTheRest = find("SSTab1")->handle != nullptr;
     HWND above = HWND_TOP;
     for (std::size_t index : stackingOrder()) {
         Control& control = m_controls[index];
         if (control.handle == nullptr && wanted(control)) {
-            make(control, kFirstControlId + static_cast<int>(index));
+            make(control, kFirstControlId + static_cast<int>(index),
+                 showsOn(control, selectedPage));
             if (afterTheRest)
                 ::SetWindowPos(control.handle, above, 0, 0, 0, 0,
                                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -221,13 +222,14 @@ template <class Wanted> void frmMain::makeControls(Wanted wanted) {
     }
 }
 
-// The window takes over what the control held, at its place in the present layout.
-void frmMain::make(Control& control, int id) {
+// The window takes over what the control held, at its place in the present layout. One that shows
+// at once is made visible, which spares showing it after.
+void frmMain::make(Control& control, int id, bool visible) {
     const ControlSpec& spec = *control.spec;
     const WindowClass windowClass = classOf(spec.kind);
     const DWORD style = WS_CHILD | windowClass.style |
                         (startsGroup(spec, windowClass.style) ? WS_GROUP : 0) |
-                        (control.enabled ? 0 : WS_DISABLED);
+                        (control.enabled ? 0 : WS_DISABLED) | (visible ? WS_VISIBLE : 0);
     const RECT place = pixelPlaceOf(control);
     control.handle = ::CreateWindowExA(
         windowClass.extendedStyle, windowClass.name,
@@ -363,7 +365,7 @@ HWND frmMain::control(std::string_view name) {
     const Control* found = find(name);
     if (found == nullptr)
         return nullptr;
-    makeControls([found](const Control& control) { return &control == found; });
+    makeControls([found](const Control& control) { return &control == found; }, Tab());
     return found->handle;
 }
 
@@ -488,7 +490,8 @@ bool frmMain::showsOn(const Control& control, int selectedPage) {
 // What shows for the first time is made first.
 void frmMain::updateVisibility() {
     const int selected = Tab();
-    makeControls([selected](const Control& control) { return showsOn(control, selected); });
+    makeControls([selected](const Control& control) { return showsOn(control, selected); },
+                 selected);
     for (const Control& control : m_controls) {
         if (control.handle == nullptr)
             continue;

@@ -97,8 +97,8 @@ private:
                                             LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void createControls();
-    template <class Wanted> void makeControls(Wanted wanted);
-    void make(Control& control, int id);
+    template <class Wanted> void makeControls(Wanted wanted, int selectedPage);
+    void make(Control& control, int id, bool visible);
     std::vector<std::size_t> stackingOrder() const;
     int checkState(const Control& control) const;
     void setCheckState(Control& control, int state);
