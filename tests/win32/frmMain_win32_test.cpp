@@ -669,6 +669,79 @@ TEST_F(MainWindow, BrowseButtonsFillTheirPagesBoxAndACancelEmptiesIt) {
     EXPECT_EQ(title, "Select an output directory");
 }
 
+// What the folder dialog test does once the system's dialog is up: it picks a folder, or cancels.
+struct FolderDialogAnswer {
+    HWND owner = nullptr;
+    std::string folder; // empty: cancel
+    std::string title;  // the dialog's text that names the title asked for, once seen
+    int ticks = 0;
+};
+FolderDialogAnswer folderDialogAnswer;
+
+HWND ownedDialog(HWND owner) {
+    struct Search {
+        HWND owner;
+        HWND found;
+    } search{owner, nullptr};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM data) {
+            auto* wanted = reinterpret_cast<Search*>(data);
+            if (::GetWindow(window, GW_OWNER) != wanted->owner || !::IsWindowVisible(window) ||
+                classOf(window) != "#32770")
+                return TRUE;
+            wanted->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Runs inside the dialog's own message loop.
+void CALLBACK answerFolderDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+    FolderDialogAnswer& answer = folderDialogAnswer;
+    HWND dialog = ownedDialog(answer.owner);
+    if (dialog == nullptr && ++answer.ticks < 200)
+        return;
+    ::KillTimer(nullptr, timer);
+    if (dialog == nullptr)
+        return;
+    ::EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM) {
+            if (textOf(child) == "Select an output directory")
+                folderDialogAnswer.title = textOf(child);
+            return TRUE;
+        },
+        0);
+    if (!answer.folder.empty())
+        ::SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE,
+                       reinterpret_cast<LPARAM>(answer.folder.c_str()));
+    ::PostMessageA(dialog, WM_COMMAND, answer.folder.empty() ? IDCANCEL : IDOK, 0);
+}
+
+// The browse buttons open the system's own folder dialog over the window, with the title; the
+// folder chosen in it fills the page's box, and a cancel empties it.
+TEST_F(MainWindow, TheSystemsFolderDialogFillsThePagesBox) {
+    ScratchFolder scratch;
+    scratch.file("Packed files\\track.wv");
+    const std::string folder = (scratch.path() / "Packed files").string();
+    auto window = open();
+    for (const std::string& chosen : {folder, std::string()}) {
+        SCOPED_TRACE(chosen.empty() ? "cancelled" : "chosen");
+        folderDialogAnswer = {window->handle(), chosen, "", 0};
+        ::SetTimer(nullptr, 0, 50, answerFolderDialog);
+        click(window->control("Command1"));
+        EXPECT_EQ(folderDialogAnswer.title, "Select an output directory");
+        const std::string shown = textOf(window->control("txtPath"));
+        if (chosen.empty())
+            EXPECT_EQ(shown, "");
+        else
+            EXPECT_TRUE(!shown.empty() && std::filesystem::equivalent(shown, chosen))
+                << shown << " for " << chosen;
+    }
+}
+
 // ---- Settings and "Go" ----
 
 TEST_F(MainWindow, ClosingWritesTheSameSettingsFileAsTheLinuxWindow) {
