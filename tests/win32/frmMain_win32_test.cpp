@@ -697,15 +697,35 @@ HWND ownedDialog(HWND owner) {
     return search.found;
 }
 
-// Runs inside the dialog's own message loop.
+// The text of the item selected in the dialog's folder tree.
+std::string selectedFolderName(HWND dialog) {
+    HWND tree = ::FindWindowExA(dialog, nullptr, WC_TREEVIEWA, nullptr);
+    const auto item =
+        reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    char text[MAX_PATH] = {};
+    TVITEMA request{};
+    request.mask = TVIF_TEXT;
+    request.hItem = item;
+    request.pszText = text;
+    request.cchTextMax = sizeof text;
+    if (item == nullptr ||
+        !::SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&request)))
+        return {};
+    return text;
+}
+
+// Runs inside the dialog's own message loop, every tick until the dialog has been answered. The
+// folder is asked for until the dialog shows it chosen: a dialog just up may still be filling
+// its tree.
 void CALLBACK answerFolderDialog(HWND, UINT, UINT_PTR timer, DWORD) {
     FolderDialogAnswer& answer = folderDialogAnswer;
     HWND dialog = ownedDialog(answer.owner);
-    if (dialog == nullptr && ++answer.ticks < 200)
+    const bool gaveUp = ++answer.ticks >= 200;
+    if (dialog == nullptr) {
+        if (gaveUp)
+            ::KillTimer(nullptr, timer);
         return;
-    ::KillTimer(nullptr, timer);
-    if (dialog == nullptr)
-        return;
+    }
     ::EnumChildWindows(
         dialog,
         [](HWND child, LPARAM) {
@@ -714,9 +734,13 @@ void CALLBACK answerFolderDialog(HWND, UINT, UINT_PTR timer, DWORD) {
             return TRUE;
         },
         0);
-    if (!answer.folder.empty())
+    const std::string wanted = std::filesystem::path(answer.folder).filename().string();
+    if (!answer.folder.empty() && selectedFolderName(dialog) != wanted && !gaveUp) {
         ::SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE,
                        reinterpret_cast<LPARAM>(answer.folder.c_str()));
+        return;
+    }
+    ::KillTimer(nullptr, timer);
     ::PostMessageA(dialog, WM_COMMAND, answer.folder.empty() ? IDCANCEL : IDOK, 0);
 }
 
