@@ -251,15 +251,25 @@ const GoPage kGoPages[] = {
      "txtOptUnpack"},
 };
 
-// Puts the real message box and terminal start back when a test that replaced them ends.
-struct SeamsRestored {
-    SeamsRestored() = default;
-    SeamsRestored(const SeamsRestored&) = delete;
-    SeamsRestored& operator=(const SeamsRestored&) = delete;
-    ~SeamsRestored() {
+// What "Go" hands to the message box and to the terminal start, caught instead of shown or run;
+// the real ones are put back when the test ends.
+struct CaughtGo {
+    CaughtGo() {
+        MessageBox::setShower([this](QWidget*, const QString& text) { messages.push_back(text); });
+        JobBuilder::setScriptStarter([this](const std::string& script, const std::string&) {
+            scripts.push_back(readFile(script));
+            return succeeded();
+        });
+    }
+    CaughtGo(const CaughtGo&) = delete;
+    CaughtGo& operator=(const CaughtGo&) = delete;
+    ~CaughtGo() {
         MessageBox::setShower({});
         JobBuilder::setScriptStarter({});
     }
+
+    std::vector<QString> messages;
+    std::vector<std::string> scripts;
 };
 
 // The job line of a shell job script: its third line.
@@ -285,14 +295,7 @@ TEST_F(MainWindowSettings, GrayedCheckBoxesAddNothingToTheJobOnAnyPage) {
         keys.push_back(std::string("frmMain.") + page.extraOptions + ".Value=-x3");
     }
     writeSettings({}, keys);
-    const SeamsRestored restored;
-    std::vector<QString> messages;
-    MessageBox::setShower([&messages](QWidget*, const QString& text) { messages.push_back(text); });
-    std::vector<std::string> scripts;
-    JobBuilder::setScriptStarter([&scripts](const std::string& script, const std::string&) {
-        scripts.push_back(readFile(script));
-        return succeeded();
-    });
+    CaughtGo caught;
     auto window = open();
     show(*window);
     dragAndDrop(*child<FileListView>(*window, "lvMp3")->viewport(),
@@ -307,16 +310,16 @@ TEST_F(MainWindowSettings, GrayedCheckBoxesAddNothingToTheJobOnAnyPage) {
         for (const char* box : page.checkBoxes)
             ASSERT_EQ(child<QCheckBox>(*window, box)->checkState(), Qt::PartiallyChecked) << box;
         EXPECT_TRUE(child(*window, page.extraOptions)->isHidden());
-        scripts.clear();
+        caught.scripts.clear();
         child<TabControl>(*window, "SSTab1")->setTab(page.tab);
         child<QPushButton>(*window, "cmdGo")->click();
-        ASSERT_EQ(scripts.size(), 1u);
-        EXPECT_EQ(jobLineOf(scripts.front()), expectedLines[page.tab]);
+        ASSERT_EQ(caught.scripts.size(), 1u);
+        EXPECT_EQ(jobLineOf(caught.scripts.front()), expectedLines[page.tab]);
     }
     EXPECT_TRUE(child(*window, "cmbRaw")->isHidden());
     for (const char* name : kUnpackOutputs)
         EXPECT_TRUE(child(*window, name)->isEnabled()) << name << ": grayed is not verify only";
-    EXPECT_THAT(messages, ::testing::IsEmpty());
+    EXPECT_THAT(caught.messages, ::testing::IsEmpty());
 }
 
 namespace {
@@ -552,14 +555,7 @@ TEST_F(MainWindowSettings, GoOnAPageNeverShownBeforeBuildsTheSameJob) {
                        "frmMain.chkTimeUnpack.Value=1", "frmMain.chkOptUnpack.Value=1",
                        "frmMain.txtOptUnpack.Value=-m",
                        "frmMain.txtPathUnpack.Value=" + folder / "out"});
-    const SeamsRestored restored;
-    std::vector<QString> messages;
-    MessageBox::setShower([&messages](QWidget*, const QString& text) { messages.push_back(text); });
-    std::vector<std::string> scripts;
-    JobBuilder::setScriptStarter([&scripts](const std::string& script, const std::string&) {
-        scripts.push_back(readFile(script));
-        return succeeded();
-    });
+    CaughtGo caught;
     const std::string track = folder.write("a.wav");
     for (const int tab : {1, 2}) {
         SCOPED_TRACE(tab);
@@ -576,14 +572,14 @@ TEST_F(MainWindowSettings, GoOnAPageNeverShownBeforeBuildsTheSameJob) {
                 ASSERT_EQ(window->made<QWidget>(tab == 1 ? "chkOptLossy" : "chkOptUnpack"),
                           nullptr);
             }
-            scripts.clear();
+            caught.scripts.clear();
             window->made<TabControl>("SSTab1")->setTab(tab);
             window->made<QPushButton>("cmdGo")->click();
-            ASSERT_EQ(scripts.size(), 1u);
-            jobs.push_back(jobLineOf(scripts.front()));
+            ASSERT_EQ(caught.scripts.size(), 1u);
+            jobs.push_back(jobLineOf(caught.scripts.front()));
         }
         EXPECT_EQ(jobs[0], jobs[1]);
         EXPECT_THAT(jobs[0], ::testing::HasSubstr(tab == 1 ? "-x4" : "-m"));
     }
-    EXPECT_THAT(messages, ::testing::IsEmpty());
+    EXPECT_THAT(caught.messages, ::testing::IsEmpty());
 }
