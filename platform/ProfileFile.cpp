@@ -104,15 +104,6 @@ std::uint64_t wordAt(std::string_view text, std::size_t at) {
     return word;
 }
 
-// The bytes of the text from `at`, at most eight, the rest of the word zero.
-std::uint64_t partWordAt(std::string_view text, std::size_t at) {
-    if (at + sizeof(std::uint64_t) <= text.size())
-        return wordAt(text, at);
-    std::uint64_t word = 0;
-    std::memcpy(&word, text.data() + at, text.size() - at);
-    return word;
-}
-
 // The eight bytes with ASCII capitals made small.
 std::uint64_t lowerWord(std::uint64_t word) {
     const std::uint64_t sevenBits = word & ~kHighBits;
@@ -120,6 +111,18 @@ std::uint64_t lowerWord(std::uint64_t word) {
     const std::uint64_t beyondZ = sevenBits + (0x80 - 'Z' - 1) * kOnes;
     const std::uint64_t capitals = fromA & ~beyondZ & ~word & kHighBits;
     return word | (capitals >> 2);
+}
+
+// The word of a name that starts at `at`, with ASCII capitals made small. Its last word ends
+// where the name ends and so overlaps the one before; a name shorter than a word is one word
+// with zeros after its bytes.
+std::uint64_t lowerWordOfName(std::string_view name, std::size_t at) {
+    if (name.size() >= sizeof(std::uint64_t))
+        return lowerWord(wordAt(name, std::min(at, name.size() - sizeof(std::uint64_t))));
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        word |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+    return lowerWord(word);
 }
 
 // A prefix of a name, set to be compared with eight bytes of the text at once.
@@ -236,7 +239,7 @@ std::size_t CaselessHash::operator()(std::string_view name) const {
     constexpr std::uint64_t kMultiplier = 0x9e3779b97f4a7c15u;
     std::uint64_t hash = name.size();
     for (std::size_t at = 0; at < name.size(); at += sizeof(std::uint64_t))
-        hash = (std::rotl(hash, 29) ^ lowerWord(partWordAt(name, at))) * kMultiplier;
+        hash = (std::rotl(hash, 29) ^ lowerWordOfName(name, at)) * kMultiplier;
     return static_cast<std::size_t>(hash ^ (hash >> 32));
 }
 
@@ -244,7 +247,7 @@ bool CaselessEqual::operator()(std::string_view a, std::string_view b) const {
     if (a.size() != b.size())
         return false;
     for (std::size_t at = 0; at < a.size(); at += sizeof(std::uint64_t))
-        if (lowerWord(partWordAt(a, at)) != lowerWord(partWordAt(b, at)))
+        if (lowerWordOfName(a, at) != lowerWordOfName(b, at))
             return false;
     return true;
 }
@@ -263,9 +266,9 @@ Document::Document(std::unique_ptr<char[]> text, std::size_t size)
 // One pass over the text as read. Most lines are passed over after a look at their first bytes;
 // only section lines and entries that begin with the prefix are read whole.
 void Document::scanFor(std::string_view prefix) const {
-    if (m_scannedPrefixes.contains(prefix))
+    if (std::ranges::find(m_scannedPrefixes, prefix) != m_scannedPrefixes.end())
         return;
-    m_scannedPrefixes.emplace(prefix);
+    m_scannedPrefixes.emplace_back(prefix);
     const bool findSections = !m_sectionsKnown;
     m_sectionsKnown = true;
     const std::string_view text = m_text;

@@ -7,7 +7,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -116,7 +115,7 @@ private:
     // The number of each section by its name, and the sections by number.
     mutable std::unordered_map<std::string, std::uint32_t, CaselessHash, CaselessEqual> m_sections;
     mutable std::vector<Section> m_sectionsByNumber;
-    mutable std::set<std::string, std::less<>> m_scannedPrefixes;
+    mutable std::vector<std::string> m_scannedPrefixes;
 };
 
 // A lookup or change on a text that is read for this one call.
