@@ -329,9 +329,10 @@ Document::Entry* Document::findEntry(std::uint32_t section, std::string_view nam
     return found == entries.end() ? nullptr : &found->second;
 }
 
-// Only the first entry of a name counts: later ones are neither read nor changed.
+// Only the first entry of a name counts: later ones are neither read nor changed. The name lasts
+// as long as the document.
 void Document::addEntry(std::uint32_t section, std::string_view name, LineRef line) const {
-    m_sectionsByNumber[section].entries.emplace(std::string(name), Entry{name, line});
+    m_sectionsByNumber[section].entries.emplace(name, Entry{name, line});
 }
 
 std::string_view Document::view(const Piece& piece) const {
@@ -394,7 +395,7 @@ bool Document::replaceEntry(Entry& entry, std::string_view value) {
 void Document::insertEntry(std::uint32_t section, std::string line) {
     LineRef& tail = m_sectionsByNumber[section].tail;
     const auto piece = m_pieces.insert(placeAfter(tail), Piece{0, 0, std::move(line)});
-    addEntry(section, parseLine(*piece->own, 0).name, piece);
+    addEntry(section, m_addedNames.emplace_back(parseLine(*piece->own, 0).name), piece);
     tail = piece;
     m_changed = true;
 }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <map>
 #include <memory>
@@ -79,8 +80,8 @@ private:
     struct Section {
         // The last non-blank line, where a new key goes.
         LineRef tail;
-        // The first entry of each name.
-        std::unordered_map<std::string, Entry, CaselessHash, CaselessEqual> entries;
+        // The first entry of each name, by the name in the text as read or among those added.
+        std::unordered_map<std::string_view, Entry, CaselessHash, CaselessEqual> entries;
     };
 
     void scanFor(std::string_view prefix) const;
@@ -116,6 +117,8 @@ private:
     mutable std::unordered_map<std::string, std::uint32_t, CaselessHash, CaselessEqual> m_sections;
     mutable std::vector<Section> m_sectionsByNumber;
     mutable std::vector<std::string> m_scannedPrefixes;
+    // The names of the entries added since the text was read, where they stay for the lookups.
+    std::deque<std::string> m_addedNames;
 };
 
 // A lookup or change on a text that is read for this one call.
