@@ -233,8 +233,8 @@ void saveControlValue(const std::string& formName, Control& control, Settings& s
         writeKey(settings, kControlSection, keyStem(formName, control) + ".Value", value);
 }
 
+// Only a control that takes a value has its key looked up.
 void loadControlValue(const std::string& formName, Control& control, const Settings& settings) {
-    const std::string stored = readControlKey(settings, keyStem(formName, control) + ".Value");
     const std::string type = control.typeName();
     if (type == kExplorerList)
         return loadExplorerList(formName, control, settings);
@@ -243,6 +243,7 @@ void loadControlValue(const std::string& formName, Control& control, const Setti
     const ValueRule* rule = valueRuleFor(type);
     if (!rule)
         return;
+    const std::string stored = readControlKey(settings, keyStem(formName, control) + ".Value");
     switch (rule->restore) {
     case Restore::Number:
         restoreNumber(control, rule->property, stored);
