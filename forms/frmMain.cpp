@@ -122,8 +122,9 @@ int pageOf(const ControlSpec& spec) {
                 found.push_back(static_cast<int>(caption - std::begin(captions)));
             } else {
                 const auto frame =
-                    std::find_if(controls.begin(), controls.end(),
-                                 [&](const ControlSpec& each) { return each.name == parent; });
+                    std::find_if(controls.begin(), controls.end(), [&](const ControlSpec& each) {
+                        return each.kind == ControlKind::Frame && each.name == parent;
+                    });
                 found.push_back(found.at(static_cast<std::size_t>(frame - controls.begin())));
             }
         }
