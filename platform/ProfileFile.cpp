@@ -47,8 +47,8 @@ Line parseLine(std::string_view text, std::size_t start) {
         return line;
     if (body.front() == ';') {
         line.kind = LineKind::Comment;
-    } else if (const auto close = body.rfind(']');
-               body.front() == '[' && close != std::string_view::npos) {
+    } else if (const auto close = body.front() == '[' ? body.rfind(']') : std::string_view::npos;
+               close != std::string_view::npos) {
         // "[ Control Data ]" names "Control Data", as the Windows reader has it.
         line.kind = LineKind::Section;
         line.name = trimWhitespace(body.substr(1, close - 1));
