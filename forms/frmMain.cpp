@@ -122,8 +122,9 @@ int pageOf(const ControlSpec& spec) {
                 found.push_back(static_cast<int>(caption - std::begin(captions)));
             } else {
                 const auto frame =
-                    std::find_if(controls.begin(), controls.end(),
-                                 [&](const ControlSpec& each) { return each.name == parent; });
+                    std::find_if(controls.begin(), controls.end(), [&](const ControlSpec& each) {
+                        return each.kind == ControlKind::Frame && each.name == parent;
+                    });
                 found.push_back(found.at(static_cast<std::size_t>(frame - controls.begin())));
             }
         }
@@ -426,12 +427,12 @@ bool frmMain::isOnTop() const {
 }
 
 QRectF frmMain::outerGeometryTwips() const {
-    const QPointF place(Twips::fromPixels(x(), *this), Twips::fromPixels(y(), *this));
-    return {place, clientSizeTwips() + toQt(WindowDescription::kClassicFrame)};
+    const QRectF client = Twips::fromPixels(QRect(pos(), size()), *this);
+    return {client.topLeft(), client.size() + toQt(WindowDescription::kClassicFrame)};
 }
 
 void frmMain::moveTwips(const QPointF& place) {
-    move(Twips::toPixels(place.x(), *this), Twips::toPixels(place.y(), *this));
+    move(Twips::toPixels(QRectF(place, QSizeF()), *this).topLeft());
 }
 
 // A hidden window gets its resize event only when shown; the layout must not wait for it.
@@ -510,12 +511,16 @@ void frmMain::layOut() {
         resize(Twips::toPixels(QRectF({}, toQt(layout.client)), *this).size());
         layout = currentLayout();
     }
-    m_files->resize(Twips::toPixels(layout.list.width, *this),
-                    Twips::toPixels(layout.list.height, *this));
-    m_tabs->move(Twips::toPixels(layout.tabs.left, *this), Twips::toPixels(layout.tabs.top, *this));
+    const double twipsPerPixel = Twips::perPixel(*this);
+    m_files->resize(
+        Twips::toPixels(QRectF(0, 0, layout.list.width, layout.list.height), twipsPerPixel).size());
+    m_tabs->move(
+        Twips::toPixels(QRectF(layout.tabs.left, layout.tabs.top, 0, 0), twipsPerPixel).topLeft());
+    const int buttonColumnLeft =
+        Twips::toPixels(QRectF(layout.buttonColumnLeft, 0, 0, 0), twipsPerPixel).left();
     for (const char* name : WindowDescription::buttonColumn()) {
         QWidget* button = made<QWidget>(name);
-        button->move(Twips::toPixels(layout.buttonColumnLeft, *this), button->y());
+        button->move(buttonColumnLeft, button->y());
     }
     m_ListView::AutoSizeLastColumn(*m_files);
 }

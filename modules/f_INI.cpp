@@ -103,8 +103,8 @@ bool allZeros(std::string_view digits) {
 // ---- Controls ----------------------------------------------------------------------------------
 
 // The form's name, the control's name, and the index of an element of a control array.
-std::string keyStem(const Form& form, const Control& control) {
-    std::string stem = form.name() + "." + control.name();
+std::string keyStem(const std::string& formName, const Control& control) {
+    std::string stem = formName + "." + control.name();
     if (const auto index = control.index())
         stem += "(" + std::to_string(index.value()) + ")";
     return stem;
@@ -177,8 +177,8 @@ std::string textBoxValue(const Control& control, bool saveTexts) {
 }
 
 // The explorer-style controls keep their keys without index: all elements of an array share them.
-std::string explorerStem(const Form& form, const Control& control) {
-    return form.name() + "." + control.name();
+std::string explorerStem(const std::string& formName, const Control& control) {
+    return formName + "." + control.name();
 }
 
 void writePropertyKey(const PropertyObject& object, std::string_view property,
@@ -187,8 +187,8 @@ void writePropertyKey(const PropertyObject& object, std::string_view property,
         writeKey(settings, kControlSection, key, *text);
 }
 
-void saveExplorerList(const Form& form, Control& control, Settings& settings) {
-    const std::string stem = explorerStem(form, control);
+void saveExplorerList(const std::string& formName, Control& control, Settings& settings) {
+    const std::string stem = explorerStem(formName, control);
     writePropertyKey(control, "CurrentFolder", stem + ".CurrentFolder", settings);
     if (const auto pattern = propertyText(control, "Pattern"); pattern && pattern->empty()) {
         (void)control.setProperty("Pattern", kAllFiles);
@@ -196,32 +196,33 @@ void saveExplorerList(const Form& form, Control& control, Settings& settings) {
     }
 }
 
-void saveExplorerTree(const Form& form, const Control& control, Settings& settings) {
-    const std::string stem = explorerStem(form, control);
+void saveExplorerTree(const std::string& formName, const Control& control, Settings& settings) {
+    const std::string stem = explorerStem(formName, control);
     writePropertyKey(control, "CurrentFolder", stem + ".CurrentFolder", settings);
     writePropertyKey(control, "RootFolder", stem + ".RootFolder", settings);
 }
 
-void loadExplorerList(const Form& form, Control& control, const Settings& settings) {
-    const std::string stem = explorerStem(form, control);
+void loadExplorerList(const std::string& formName, Control& control, const Settings& settings) {
+    const std::string stem = explorerStem(formName, control);
     (void)control.setProperty("CurrentFolder", readControlKey(settings, stem + ".CurrentFolder"));
     (void)control.setProperty("Pattern", readControlKey(settings, stem + ".Pattern"));
     if (const auto pattern = propertyText(control, "Pattern"); pattern && pattern->empty())
         (void)control.setProperty("Pattern", kAllFiles);
 }
 
-void loadExplorerTree(const Form& form, Control& control, const Settings& settings) {
-    const std::string stem = explorerStem(form, control);
+void loadExplorerTree(const std::string& formName, Control& control, const Settings& settings) {
+    const std::string stem = explorerStem(formName, control);
     (void)control.setProperty("CurrentFolder", readControlKey(settings, stem + ".CurrentFolder"));
 }
 
-void saveControlValue(const Form& form, Control& control, Settings& settings, bool saveTexts) {
+void saveControlValue(const std::string& formName, Control& control, Settings& settings,
+                      bool saveTexts) {
     const std::string type = control.typeName();
     std::string value;
     if (type == kExplorerList) {
-        saveExplorerList(form, control, settings);
+        saveExplorerList(formName, control, settings);
     } else if (type == kExplorerTree) {
-        saveExplorerTree(form, control, settings);
+        saveExplorerTree(formName, control, settings);
     } else if (type == kTextBox) {
         value = textBoxValue(control, saveTexts);
     } else if (const ValueRule* rule = valueRuleFor(type)) {
@@ -229,19 +230,20 @@ void saveControlValue(const Form& form, Control& control, Settings& settings, bo
     }
     // A text box keeps its key also with the empty text, so an older text is overwritten.
     if (type == kTextBox || !value.empty())
-        writeKey(settings, kControlSection, keyStem(form, control) + ".Value", value);
+        writeKey(settings, kControlSection, keyStem(formName, control) + ".Value", value);
 }
 
-void loadControlValue(const Form& form, Control& control, const Settings& settings) {
-    const std::string stored = readControlKey(settings, keyStem(form, control) + ".Value");
+// Only a control that takes a value has its key looked up.
+void loadControlValue(const std::string& formName, Control& control, const Settings& settings) {
     const std::string type = control.typeName();
     if (type == kExplorerList)
-        return loadExplorerList(form, control, settings);
+        return loadExplorerList(formName, control, settings);
     if (type == kExplorerTree)
-        return loadExplorerTree(form, control, settings);
+        return loadExplorerTree(formName, control, settings);
     const ValueRule* rule = valueRuleFor(type);
     if (!rule)
         return;
+    const std::string stored = readControlKey(settings, keyStem(formName, control) + ".Value");
     switch (rule->restore) {
     case Restore::Number:
         restoreNumber(control, rule->property, stored);
@@ -272,12 +274,13 @@ struct DividerKey {
 constexpr std::array kDividerKeys{DividerKey{".Left", "left"}, DividerKey{".Top", "top"},
                                   DividerKey{".Height", "Height"}, DividerKey{".Width", "Width"}};
 
-std::string columnKey(const Form& form, const Control& control, int column) {
-    return keyStem(form, control) + ".ColumnHeader.Item(" + std::to_string(column) + ").Width";
+std::string columnKey(const std::string& formName, const Control& control, int column) {
+    return keyStem(formName, control) + ".ColumnHeader.Item(" + std::to_string(column) + ").Width";
 }
 
-std::string bandKey(const Form& form, const Control& control, int band, std::string_view property) {
-    return keyStem(form, control) + ".Bands.Item(" + std::to_string(band) + ")." +
+std::string bandKey(const std::string& formName, const Control& control, int band,
+                    std::string_view property) {
+    return keyStem(formName, control) + ".Bands.Item(" + std::to_string(band) + ")." +
            std::string(property);
 }
 
@@ -287,44 +290,47 @@ void writeItemKey(const Collection& items, int item, std::string_view property,
         writeKey(settings, kControlSection, key, valueText(value.value()));
 }
 
-void saveColumns(const Form& form, Control& control, Settings& settings) {
+void saveColumns(const std::string& formName, Control& control, Settings& settings) {
     const Collection* columns = control.columnHeaders();
     if (!columns)
         return;
     for (int column = 1; column <= columns->count(); ++column)
-        writeItemKey(*columns, column, "Width", columnKey(form, control, column), settings);
+        writeItemKey(*columns, column, "Width", columnKey(formName, control, column), settings);
 }
 
-void saveBands(const Form& form, Control& control, Settings& settings) {
+void saveBands(const std::string& formName, Control& control, Settings& settings) {
     const Collection* bands = control.bands();
     if (!bands)
         return;
     for (int band = 1; band <= bands->count(); ++band)
         for (const auto property : kBandProperties)
-            writeItemKey(*bands, band, property, bandKey(form, control, band, property), settings);
+            writeItemKey(*bands, band, property, bandKey(formName, control, band, property),
+                         settings);
 }
 
-void saveDivider(const Form& form, Control& control, Settings& settings) {
-    const std::string stem = keyStem(form, control);
+void saveDivider(const std::string& formName, Control& control, Settings& settings) {
+    const std::string stem = keyStem(formName, control);
     if (const auto index = control.index())
         writeKey(settings, kControlSection, stem + ".Index", numberText(index.value()));
     for (const auto& key : kDividerKeys)
         writePropertyKey(control, key.property, stem + key.suffix, settings);
 }
 
-void loadColumns(const Form& form, Control& control, const Settings& settings) {
+void loadColumns(const std::string& formName, Control& control, const Settings& settings) {
     Collection* columns = control.columnHeaders();
     if (!columns)
         return;
     for (int column = 1; column <= columns->count(); ++column)
-        if (const auto width = toInt16(readControlKey(settings, columnKey(form, control, column))))
+        if (const auto width =
+                toInt16(readControlKey(settings, columnKey(formName, control, column))))
             (void)columns->setItemProperty(column, "Width", static_cast<double>(width.value()));
 }
 
-void loadBand(const Form& form, Control& control, Collection& bands, int band,
+void loadBand(const std::string& formName, Control& control, Collection& bands, int band,
               const Settings& settings) {
     for (const auto property : kBandProperties) {
-        const std::string stored = readControlKey(settings, bandKey(form, control, band, property));
+        const std::string stored =
+            readControlKey(settings, bandKey(formName, control, band, property));
         if (property == "NewRow") {
             if (const auto newRow = toBoolean(stored))
                 (void)bands.setItemProperty(band, property, newRow.value());
@@ -334,18 +340,19 @@ void loadBand(const Form& form, Control& control, Collection& bands, int band,
     }
 }
 
-void loadBands(const Form& form, Control& control, const Settings& settings) {
+void loadBands(const std::string& formName, Control& control, const Settings& settings) {
     Collection* bands = control.bands();
     if (!bands)
         return;
     for (int band = 1; band <= bands->count(); ++band)
-        loadBand(form, control, *bands, band, settings);
+        loadBand(formName, control, *bands, band, settings);
 }
 
 // `element` is the element number of the last divider array element whose ".Index" could be
 // read in this walk; an unreadable one keeps it.
-void loadDivider(const Form& form, Control& control, const Settings& settings, int& element) {
-    const std::string stem = keyStem(form, control);
+void loadDivider(const std::string& formName, Control& control, const Settings& settings,
+                 int& element) {
+    const std::string stem = keyStem(formName, control);
     PropertyObject* target = &control;
     if (control.index()) {
         if (const auto stored = toInt16(readControlKey(settings, stem + ".Index")))
@@ -447,39 +454,43 @@ std::string valueText(const PropertyValue& value) {
 }
 
 void SaveControlValues(Form& form, Settings& settings, bool saveTexts) {
+    const std::string formName = form.name();
     for (int position = 0; position < form.controlCount(); ++position)
-        saveControlValue(form, form.control(position), settings, saveTexts);
+        saveControlValue(formName, form.control(position), settings, saveTexts);
 }
 
 void LoadControlValues(Form& form, const Settings& settings) {
+    const std::string formName = form.name();
     for (int position = 0; position < form.controlCount(); ++position)
-        loadControlValue(form, form.control(position), settings);
+        loadControlValue(formName, form.control(position), settings);
 }
 
 void SaveControlLayout(Form& form, Settings& settings) {
+    const std::string formName = form.name();
     for (int position = 0; position < form.controlCount(); ++position) {
         Control& control = form.control(position);
         const std::string type = control.typeName();
         if (type == kListView)
-            saveColumns(form, control, settings);
+            saveColumns(formName, control, settings);
         else if (type == kCoolBar)
-            saveBands(form, control, settings);
+            saveBands(formName, control, settings);
         else if (type == kSlidingDivider)
-            saveDivider(form, control, settings);
+            saveDivider(formName, control, settings);
     }
 }
 
 void LoadControlLayout(Form& form, const Settings& settings) {
+    const std::string formName = form.name();
     int dividerElement = 0;
     for (int position = 0; position < form.controlCount(); ++position) {
         Control& control = form.control(position);
         const std::string type = control.typeName();
         if (type == kListView)
-            loadColumns(form, control, settings);
+            loadColumns(formName, control, settings);
         else if (type == kCoolBar)
-            loadBands(form, control, settings);
+            loadBands(formName, control, settings);
         else if (type == kSlidingDivider)
-            loadDivider(form, control, settings, dividerElement);
+            loadDivider(formName, control, settings, dividerElement);
     }
 }
 

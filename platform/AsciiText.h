@@ -17,18 +17,21 @@ inline bool equalIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 // Spaces, tabs and the line-end characters that stay within a line.
-constexpr std::string_view kWhitespace = " \t\r\v\f";
-
 constexpr bool isWhitespace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
 // The text without the whitespace around it.
 inline std::string_view trimWhitespace(std::string_view text) {
-    const auto first = text.find_first_not_of(kWhitespace);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(kWhitespace) - first + 1);
+    while (!text.empty() && isWhitespace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isWhitespace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+inline bool hasLineBreak(std::string_view text) {
+    return text.find('\n') != std::string_view::npos || text.find('\r') != std::string_view::npos;
 }
 
 // The text on one line: every line break (CR LF, a lone CR or a lone LF) becomes one blank.
@@ -39,6 +42,8 @@ inline std::string_view trimWhitespace(std::string_view text) {
 // of a path or option list that a paste broke across lines visibly apart instead of silently
 // dropping all but the first.
 inline std::string oneLine(std::string_view text) {
+    if (!hasLineBreak(text))
+        return std::string(text);
     std::string line;
     line.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {

@@ -47,8 +47,8 @@ Line parseLine(std::string_view text, std::size_t start) {
         return line;
     if (body.front() == ';') {
         line.kind = LineKind::Comment;
-    } else if (const auto close = body.rfind(']');
-               body.front() == '[' && close != std::string_view::npos) {
+    } else if (const auto close = body.front() == '[' ? body.rfind(']') : std::string_view::npos;
+               close != std::string_view::npos) {
         // "[ Control Data ]" names "Control Data", as the Windows reader has it.
         line.kind = LineKind::Section;
         line.name = trimWhitespace(body.substr(1, close - 1));
@@ -113,6 +113,18 @@ std::uint64_t lowerWord(std::uint64_t word) {
     return word | (capitals >> 2);
 }
 
+// The word of a name that starts at `at`, with ASCII capitals made small. Its last word ends
+// where the name ends and so overlaps the one before; a name shorter than a word is one word
+// with zeros after its bytes.
+std::uint64_t lowerWordOfName(std::string_view name, std::size_t at) {
+    if (name.size() >= sizeof(std::uint64_t))
+        return lowerWord(wordAt(name, std::min(at, name.size() - sizeof(std::uint64_t))));
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        word |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+    return lowerWord(word);
+}
+
 // A prefix of a name, set to be compared with eight bytes of the text at once.
 struct WordPrefix {
     std::uint64_t word = 0;
@@ -122,6 +134,23 @@ struct WordPrefix {
         std::memcpy(&word, lowerPrefix.data(), lowerPrefix.size());
         std::memset(&mask, 0xff, lowerPrefix.size());
     }
+};
+
+// A name as lookups see it: on one line, without the blanks around it. A view of the name as
+// asked for, unless a line break in it had to become a blank.
+class LookupName {
+public:
+    explicit LookupName(std::string_view name)
+        : m_own(hasLineBreak(name) ? oneLine(name) : std::string()),
+          m_name(trimWhitespace(m_own.empty() ? name : std::string_view(m_own))) {}
+    LookupName(const LookupName&) = delete;
+    LookupName& operator=(const LookupName&) = delete;
+
+    std::string_view view() const { return m_name; }
+
+private:
+    std::string m_own;
+    std::string_view m_name;
 };
 
 bool startsWithIgnoringCase(std::string_view text, std::string_view lowerPrefix) {
@@ -205,6 +234,24 @@ bool beginsWith(std::string_view text, std::size_t at, std::string_view lowerPre
 
 } // namespace
 
+// Eight bytes at a time: settings keys are long and mostly alike.
+std::size_t CaselessHash::operator()(std::string_view name) const {
+    constexpr std::uint64_t kMultiplier = 0x9e3779b97f4a7c15u;
+    std::uint64_t hash = name.size();
+    for (std::size_t at = 0; at < name.size(); at += sizeof(std::uint64_t))
+        hash = (std::rotl(hash, 29) ^ lowerWordOfName(name, at)) * kMultiplier;
+    return static_cast<std::size_t>(hash ^ (hash >> 32));
+}
+
+bool CaselessEqual::operator()(std::string_view a, std::string_view b) const {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t at = 0; at < a.size(); at += sizeof(std::uint64_t))
+        if (lowerWordOfName(a, at) != lowerWordOfName(b, at))
+            return false;
+    return true;
+}
+
 Document::Document(std::string_view text)
     : Document(std::make_unique_for_overwrite<char[]>(text.size()), text.size()) {
     std::copy(text.begin(), text.end(), m_storage.get());
@@ -219,8 +266,9 @@ Document::Document(std::unique_ptr<char[]> text, std::size_t size)
 // One pass over the text as read. Most lines are passed over after a look at their first bytes;
 // only section lines and entries that begin with the prefix are read whole.
 void Document::scanFor(std::string_view prefix) const {
-    if (!m_scannedPrefixes.insert(std::string(prefix)).second)
+    if (std::ranges::find(m_scannedPrefixes, prefix) != m_scannedPrefixes.end())
         return;
+    m_scannedPrefixes.emplace_back(prefix);
     const bool findSections = !m_sectionsKnown;
     m_sectionsKnown = true;
     const std::string_view text = m_text;
@@ -230,7 +278,7 @@ void Document::scanFor(std::string_view prefix) const {
     ReadLine tail;
     const auto endSection = [&] {
         if (findSections && section)
-            m_sectionTails[*section] = tail;
+            m_sectionsByNumber[*section].tail = tail;
     };
     LineEnds lineEnds(text);
     for (std::size_t start = 0; start < text.size();) {
@@ -262,27 +310,29 @@ void Document::scanFor(std::string_view prefix) const {
 }
 
 std::optional<std::uint32_t> Document::findSection(std::string_view name) const {
-    const auto found = m_sections.find(lowerCase(name));
+    const auto found = m_sections.find(name);
     if (found == m_sections.end())
         return std::nullopt;
     return found->second;
 }
 
 std::uint32_t Document::addSection(std::string_view name, LineRef line) const {
-    const auto id = static_cast<std::uint32_t>(m_sectionTails.size());
-    m_sections.emplace(lowerCase(name), id);
-    m_sectionTails.push_back(line);
+    const auto id = static_cast<std::uint32_t>(m_sectionsByNumber.size());
+    m_sections.emplace(std::string(name), id);
+    m_sectionsByNumber.push_back(Section{line, {}});
     return id;
 }
 
 Document::Entry* Document::findEntry(std::uint32_t section, std::string_view name) const {
-    const auto found = m_entries.find(EntryKey{section, lowerCase(name)});
-    return found == m_entries.end() ? nullptr : &found->second;
+    auto& entries = m_sectionsByNumber[section].entries;
+    const auto found = entries.find(name);
+    return found == entries.end() ? nullptr : &found->second;
 }
 
-// Only the first entry of a name counts: later ones are neither read nor changed.
+// Only the first entry of a name counts: later ones are neither read nor changed. The name lasts
+// as long as the document.
 void Document::addEntry(std::uint32_t section, std::string_view name, LineRef line) const {
-    m_entries.emplace(EntryKey{section, lowerCase(name)}, Entry{name, line});
+    m_sectionsByNumber[section].entries.emplace(name, Entry{name, line});
 }
 
 std::string_view Document::view(const Piece& piece) const {
@@ -301,13 +351,12 @@ std::string_view Document::lineText(const LineRef& line) const {
 }
 
 std::string Document::value(std::string_view section, std::string_view key) const {
-    const std::string keyName = oneLine(key);
-    const std::string_view name = trimWhitespace(keyName);
-    scanFor(prefixOf(name));
-    const auto id = findSection(trimWhitespace(oneLine(section)));
+    const LookupName name(key);
+    scanFor(prefixOf(name.view()));
+    const auto id = findSection(LookupName(section).view());
     if (!id)
         return "";
-    const Entry* entry = findEntry(*id, name);
+    const Entry* entry = findEntry(*id, name.view());
     if (!entry)
         return "";
     return std::string(parseLine(lineText(entry->line), 0).value);
@@ -344,10 +393,10 @@ bool Document::replaceEntry(Entry& entry, std::string_view value) {
 }
 
 void Document::insertEntry(std::uint32_t section, std::string line) {
-    const auto piece =
-        m_pieces.insert(placeAfter(m_sectionTails[section]), Piece{0, 0, std::move(line)});
-    addEntry(section, parseLine(*piece->own, 0).name, piece);
-    m_sectionTails[section] = piece;
+    LineRef& tail = m_sectionsByNumber[section].tail;
+    const auto piece = m_pieces.insert(placeAfter(tail), Piece{0, 0, std::move(line)});
+    addEntry(section, m_addedNames.emplace_back(parseLine(*piece->own, 0).name), piece);
+    tail = piece;
     m_changed = true;
 }
 

@@ -3,11 +3,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,6 +15,17 @@
 #include <vector>
 
 namespace platform::profile {
+
+// Hashing and equality of names that match without regard to the case of ASCII letters, for maps
+// that are looked up by a view of any name, never copied in lower case to be looked up.
+struct CaselessHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const;
+};
+struct CaselessEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+};
 
 // An initialization text read once, then looked up and changed any number of times and written
 // whole. A series of changes gives exactly the text that making them one by one, each on the text
@@ -66,8 +77,12 @@ private:
         std::string_view name;
         LineRef line;
     };
-    // A section's number and a key's name in lower case.
-    using EntryKey = std::pair<std::uint32_t, std::string>;
+    struct Section {
+        // The last non-blank line, where a new key goes.
+        LineRef tail;
+        // The first entry of each name, by the name in the text as read or among those added.
+        std::unordered_map<std::string_view, Entry, CaselessHash, CaselessEqual> entries;
+    };
 
     void scanFor(std::string_view prefix) const;
     std::optional<std::uint32_t> findSection(std::string_view name) const;
@@ -98,12 +113,12 @@ private:
     // (its first bytes, in lower case). A settings file's keys share the form's name as their
     // beginning, so one pass serves a whole load or save however large the file is.
     mutable bool m_sectionsKnown = false;
-    mutable std::unordered_map<std::string, std::uint32_t> m_sections;
-    // The last non-blank line of each section, where a new key goes.
-    mutable std::vector<LineRef> m_sectionTails;
-    mutable std::set<std::string> m_scannedPrefixes;
-    // The first entry of each name in each section.
-    mutable std::map<EntryKey, Entry> m_entries;
+    // The number of each section by its name, and the sections by number.
+    mutable std::unordered_map<std::string, std::uint32_t, CaselessHash, CaselessEqual> m_sections;
+    mutable std::vector<Section> m_sectionsByNumber;
+    mutable std::vector<std::string> m_scannedPrefixes;
+    // The names of the entries added since the text was read, where they stay for the lookups.
+    std::deque<std::string> m_addedNames;
 };
 
 // A lookup or change on a text that is read for this one call.

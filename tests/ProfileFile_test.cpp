@@ -73,7 +73,25 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"BlanksInsideTheBrackets", "[ Control Data ]\r\nk=v\r\n", "Control Data", "k",
                  "v"},
         ReadCase{"TabsInsideTheBrackets", "[\tS \t]\r\nk=v\r\n", "S", "k", "v"},
-        ReadCase{"LineBreakInTheAskedKeyIsABlank", "[S]\r\na b=v\r\n", "S", "a\r\nb", "v"}),
+        ReadCase{"LineBreakInTheAskedKeyIsABlank", "[S]\r\na b=v\r\n", "S", "a\r\nb", "v"},
+        // Names are hashed and compared eight bytes at a time.
+        ReadCase{"KeysAlikeInTheirFirstEightBytes",
+                 "[S]\r\nfrmMain.chkA.Value=1\r\nfrmMain.chkB.Value=2\r\n", "S",
+                 "FRMMAIN.CHKB.VALUE", "2"},
+        ReadCase{"KeyInOtherCaseOnlyInItsLastBytes", "[S]\r\nfrmMain.txtPathUnpack=x\r\n", "S",
+                 "frmMain.txtPathUNPACK", "x"},
+        ReadCase{"KeyThatBeginsALongerOne",
+                 "[S]\r\nfrmMain.txtPathUnpack=x\r\nfrmMain.txtPath=y\r\n", "S", "frmMain.txtPath",
+                 "y"},
+        ReadCase{"NulAtTheEndMakesAnotherKey", std::string("[S]\r\nab\0=1\r\nab=2\r\n", 18), "S",
+                 "ab", "2"},
+        ReadCase{"SignsBesideTheLettersKeepTheirCase", "[S]\r\nfrmMain.k@[\\]^=1\r\n", "S",
+                 "frmMain.k`{|}~", ""},
+        ReadCase{"EightBitLettersKeepTheirCase",
+                 "[S]\r\nfrmMain.\xc9t\xc9=1\r\nfrmMain.\xe9t\xe9=2\r\n", "S", "frmMain.\xe9t\xe9",
+                 "2"},
+        ReadCase{"SectionsAlikeInTheirFirstEightBytes",
+                 "[Control Data]\r\nk=1\r\n[Control Datum]\r\nk=2\r\n", "CONTROL DATUM", "k", "2"}),
     [](const auto& row) { return std::string(row.param.label); });
 
 struct WriteCase {
