@@ -23,12 +23,13 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QImageReader>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResource>
 #include <QWindow>
 
 #include <algorithm>
@@ -99,11 +100,11 @@ QWidget* createControl(ControlKind kind, const QString& caption, QWidget* parent
     return nullptr;
 }
 
-// Read as the PNG it is: finding the format out would load every image plugin to ask it.
+// Taken from its bare bytes: reading a PNG would cost the start more than all else the icon does.
 QPixmap windowIcon16() {
-    QImageReader reader(QStringLiteral(":/quendral/quendral.png"), "png");
-    reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
+    constexpr int kSide = 16;
+    const QResource bytes(QStringLiteral(":/quendral/quendral-16.rgba"));
+    return QPixmap::fromImage(QImage(bytes.data(), kSide, kSide, QImage::Format_RGBA8888));
 }
 
 // The page a control stands on, counted as the tabs are, or -1 for the window itself. Worked out

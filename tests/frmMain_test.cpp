@@ -457,10 +457,15 @@ TEST_F(MainWindowTest, StartsWithTheDefaults) {
     EXPECT_EQ(list->model()->headerData(0, Qt::Horizontal).toString(), "Files");
 }
 
+// The window takes its icon from bare bytes, which must show the picture the desktop shows.
 TEST_F(MainWindowTest, HasASixteenPixelIconOfItsOwn) {
     const QIcon icon = window.windowIcon();
     ASSERT_FALSE(icon.isNull());
-    EXPECT_EQ(icon.pixmap(16, 16).size(), QSize(16, 16));
+    const QPixmap shown = icon.pixmap(16, 16);
+    EXPECT_EQ(shown.size(), QSize(16, 16));
+    const QImage drawn(QUENDRAL_TEST_DATA "/../../resources/quendral.png");
+    ASSERT_EQ(drawn.size(), QSize(16, 16));
+    EXPECT_EQ(shown.toImage(), QPixmap::fromImage(drawn).toImage());
 }
 
 TEST_F(MainWindowTest, UsesOneSmallSansSerifFontWithABoldGo) {

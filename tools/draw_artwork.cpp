@@ -1,6 +1,7 @@
 // Draws Quendral's icons and the about window's WavPack picture: quendral_artwork <folder>.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -85,6 +86,19 @@ bool save(const QImage& image, const QDir& folder, const QString& name) {
     return false;
 }
 
+// The window's small icon also as its bare bytes, RGBA row by row from the top: the window shows
+// it at start without decoding a PNG.
+bool saveBytes(const QImage& image, const QDir& folder, const QString& name) {
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    QFile file(folder.filePath(name));
+    const auto size = static_cast<qint64>(rgba.sizeInBytes());
+    if (file.open(QIODevice::WriteOnly) &&
+        file.write(reinterpret_cast<const char*>(rgba.constBits()), size) == size)
+        return true;
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(name));
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -96,6 +110,7 @@ int main(int argc, char** argv) {
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     const bool saved = save(drawIcon(16), folder, "quendral.png") &&
+                       saveBytes(drawIcon(16), folder, "quendral-16.rgba") &&
                        save(drawIcon(48), folder, "quendral-48.png") &&
                        save(drawWavPackPicture(), folder, "wavpack.png");
     return saved ? 0 : 1;
