@@ -130,17 +130,17 @@ public:
         if (m_child == 0) {
             ::close(requests[1]);
             ::close(replies[0]);
-            serve(requests[0], replies[1]);
+            serve(::fdopen(requests[0], "r"), ::fdopen(replies[1], "w"));
             ::_exit(0);
         }
         ::close(requests[0]);
         ::close(replies[1]);
-        m_requests = requests[1];
-        m_replies = replies[0];
+        m_requests = ::fdopen(requests[1], "w");
+        m_replies = ::fdopen(replies[0], "r");
     }
     ~ListingProcess() {
-        ::close(m_requests);
-        ::close(m_replies);
+        std::fclose(m_requests);
+        std::fclose(m_replies);
         ::waitpid(m_child, nullptr, 0);
     }
     ListingProcess(const ListingProcess&) = delete;
@@ -155,9 +155,9 @@ public:
     Spent listOnce(const std::string& folder) const {
         const std::size_t length = folder.size();
         Spent spent;
-        if (!writeAll(m_requests, &length, sizeof length) ||
-            !writeAll(m_requests, folder.data(), length) ||
-            !readAll(m_replies, &spent, sizeof spent)) {
+        if (std::fwrite(&length, sizeof length, 1, m_requests) != 1 ||
+            std::fwrite(folder.data(), 1, length, m_requests) != length ||
+            std::fflush(m_requests) != 0 || std::fread(&spent, sizeof spent, 1, m_replies) != 1) {
             std::fputs("the listing process went away\n", stderr);
             std::exit(1);
         }
@@ -165,44 +165,22 @@ public:
     }
 
 private:
-    static void serve(int requests, int replies) {
+    static void serve(std::FILE* requests, std::FILE* replies) {
         std::size_t length = 0;
-        while (readAll(requests, &length, sizeof length)) {
+        while (std::fread(&length, sizeof length, 1, requests) == 1) {
             std::string folder(length, '\0');
-            if (!readAll(requests, folder.data(), length))
+            if (std::fread(folder.data(), 1, length, requests) != length)
                 return;
             const Spent spent =
                 spentOn([&] { benchmark::DoNotOptimize(bareListing(folder).data()); });
-            if (!writeAll(replies, &spent, sizeof spent))
+            if (std::fwrite(&spent, sizeof spent, 1, replies) != 1 || std::fflush(replies) != 0)
                 return;
         }
     }
-    static bool readAll(int from, void* into, std::size_t size) {
-        auto* bytes = static_cast<char*>(into);
-        while (size > 0) {
-            const ssize_t got = ::read(from, bytes, size);
-            if (got <= 0)
-                return false;
-            bytes += got;
-            size -= static_cast<std::size_t>(got);
-        }
-        return true;
-    }
-    static bool writeAll(int to, const void* from, std::size_t size) {
-        const auto* bytes = static_cast<const char*>(from);
-        while (size > 0) {
-            const ssize_t put = ::write(to, bytes, size);
-            if (put <= 0)
-                return false;
-            bytes += put;
-            size -= static_cast<std::size_t>(put);
-        }
-        return true;
-    }
 
     pid_t m_child = -1;
-    int m_requests = -1;
-    int m_replies = -1;
+    std::FILE* m_requests = nullptr;
+    std::FILE* m_replies = nullptr;
 };
 
 void BM_BareListingOfBigFolder(benchmark::State& state) {

@@ -107,34 +107,6 @@ QPixmap windowIcon16() {
     return QPixmap::fromImage(QImage(bytes.data(), kSide, kSide, QImage::Format_RGBA8888));
 }
 
-// The page a control stands on, counted as the tabs are, or -1 for the window itself. Worked out
-// once for all controls from their parents: a frame comes before its contents.
-int pageOf(const ControlSpec& spec) {
-    static const std::vector<int> pages = [] {
-        const auto controls = WindowDescription::mainWindowControls();
-        const auto& captions = WindowDescription::kPageCaptions;
-        std::vector<int> found;
-        for (const ControlSpec& control : controls) {
-            const std::string_view parent = control.parent;
-            const auto* caption = std::find(std::begin(captions), std::end(captions), parent);
-            if (parent.empty()) {
-                found.push_back(-1);
-            } else if (caption != std::end(captions)) {
-                found.push_back(static_cast<int>(caption - std::begin(captions)));
-            } else {
-                const auto frame =
-                    std::find_if(controls.begin(), controls.end(), [&](const ControlSpec& each) {
-                        return each.kind == ControlKind::Frame && each.name == parent;
-                    });
-                found.push_back(found.at(static_cast<std::size_t>(frame - controls.begin())));
-            }
-        }
-        return found;
-    }();
-    return pages.at(
-        static_cast<std::size_t>(&spec - WindowDescription::mainWindowControls().data()));
-}
-
 const ControlSpec* specNamed(std::string_view name) {
     for (const ControlSpec& spec : WindowDescription::mainWindowControls())
         if (spec.name == name)
@@ -169,7 +141,7 @@ frmMain::frmMain(QWidget* parent)
     m_modeGroup = new QButtonGroup(this);
     // The window always starts on the first page.
     for (const ControlSpec& spec : WindowDescription::mainWindowControls())
-        if (pageOf(spec) > 0 && holdsValue(spec.kind))
+        if (WindowDescription::pageOf(spec) > 0 && holdsValue(spec.kind))
             m_held.emplace(spec.name, HeldValue{0, QString::fromLatin1(spec.caption)});
     makeControls({-1, 0});
     connect(m_tabs, &TabControl::pageShowing, this, &frmMain::makePage);
@@ -184,7 +156,7 @@ std::vector<const char*> frmMain::makeControls(std::initializer_list<int> pages)
     const double twipsPerPixel = Twips::perPixel(*this);
     std::vector<const char*> madeNames;
     for (const ControlSpec& spec : WindowDescription::mainWindowControls()) {
-        if (std::find(pages.begin(), pages.end(), pageOf(spec)) == pages.end())
+        if (std::find(pages.begin(), pages.end(), WindowDescription::pageOf(spec)) == pages.end())
             continue;
         makeControl(spec, twipsPerPixel);
         takeHeldValue(spec);
@@ -224,10 +196,8 @@ QWidget* frmMain::parentOf(const ControlSpec& spec) {
     const std::string_view parent = spec.parent;
     if (parent.empty())
         return this;
-    const auto& captions = WindowDescription::kPageCaptions;
-    const auto* page = std::find(std::begin(captions), std::end(captions), parent);
-    if (page != std::end(captions))
-        return m_tabs->page(static_cast<int>(page - std::begin(captions)));
+    if (const int page = WindowDescription::pageIndexOf(parent); page >= 0)
+        return m_tabs->page(page);
     return made<QWidget>(parent);
 }
 
@@ -262,7 +232,7 @@ QWidget* frmMain::controlNamed(std::string_view name) {
     const ControlSpec* spec = specNamed(name);
     if (spec == nullptr)
         return nullptr;
-    makePage(pageOf(*spec));
+    makePage(WindowDescription::pageOf(*spec));
     return made<QWidget>(name);
 }
 

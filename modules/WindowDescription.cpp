@@ -3,6 +3,7 @@
 #include "WindowDescription.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -336,6 +337,33 @@ private:
 
 std::span<const ControlSpec> mainWindowControls() {
     return kControls;
+}
+
+int pageIndexOf(std::string_view caption) {
+    const auto& captions = kPageCaptions;
+    const auto* page = std::find(std::begin(captions), std::end(captions), caption);
+    return page != std::end(captions) ? static_cast<int>(page - std::begin(captions)) : -1;
+}
+
+// Worked out once for all controls from their parents: a frame comes before its contents.
+int pageOf(const ControlSpec& control) {
+    static const std::vector<int> pages = [] {
+        const std::span<const ControlSpec> controls = mainWindowControls();
+        std::vector<int> found;
+        for (const ControlSpec& each : controls) {
+            const std::string_view parent = each.parent;
+            if (parent.empty() || pageIndexOf(parent) >= 0) {
+                found.push_back(pageIndexOf(parent));
+                continue;
+            }
+            const auto frame = std::find_if(controls.begin(), controls.end(), [&](const auto& c) {
+                return c.kind == ControlKind::Frame && c.name == parent;
+            });
+            found.push_back(found.at(static_cast<std::size_t>(frame - controls.begin())));
+        }
+        return found;
+    }();
+    return pages.at(static_cast<std::size_t>(&control - mainWindowControls().data()));
 }
 
 std::span<const char* const> buttonColumn() {

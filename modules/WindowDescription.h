@@ -78,6 +78,12 @@ inline constexpr TwipSize kMinimumOuterSize{6135, 6375};
 // Every control in the order the settings store visits them; a frame comes before its contents.
 std::span<const ControlSpec> mainWindowControls();
 
+// The index of the page of that caption, or -1 when it names no page.
+int pageIndexOf(std::string_view caption);
+// The page a control of mainWindowControls() stands on, by its index, or -1 for a control on the
+// window itself.
+int pageOf(const ControlSpec& control);
+
 // The column of buttons that keeps to the right edge.
 std::span<const char* const> buttonColumn();
 

@@ -85,17 +85,6 @@ bool startsGroup(const ControlSpec& spec, DWORD style) {
            (spec.kind != ControlKind::OptionButton || spec.name == std::string_view("optVeryFast"));
 }
 
-int pageOfCaption(std::string_view caption) {
-    for (int page = 0; page < 3; ++page)
-        if (caption == WindowDescription::kPageCaptions[page])
-            return page;
-    return -1;
-}
-
-bool isPageCaption(std::string_view name) {
-    return pageOfCaption(name) >= 0;
-}
-
 bool holdsText(ControlKind kind) {
     return kind == ControlKind::TextBox || kind == ControlKind::CentredTextBox;
 }
@@ -194,10 +183,8 @@ void frmMain::makeFonts() {
 // the check boxes show and the other pages' controls may never be needed.
 void frmMain::createControls() {
     for (const ControlSpec& spec : WindowDescription::mainWindowControls()) {
-        int page = pageOfCaption(spec.parent);
-        if (page < 0 && *spec.parent)
-            page = find(spec.parent)->page;
-        m_controls.push_back({&spec, nullptr, page, !spec.hidden, true, BST_UNCHECKED,
+        m_controls.push_back({&spec, nullptr, WindowDescription::pageOf(spec), !spec.hidden, true,
+                              BST_UNCHECKED,
                               holdsText(spec.kind) ? std::string(spec.caption) : std::string()});
     }
     makeControls([](const Control& control) { return showsOn(control, 0); }, 0);
@@ -657,7 +644,7 @@ TwipRect frmMain::placeOf(const Control& control) const {
 TwipPoint frmMain::originOf(std::string_view container) const {
     if (container.empty())
         return {};
-    if (isPageCaption(container))
+    if (WindowDescription::pageIndexOf(container) >= 0)
         return m_layout.tabs;
     const Control& frame = *find(container);
     const TwipPoint outer = originOf(frame.spec->parent);
