@@ -3,13 +3,13 @@
 
 #include "Dpi.h"
 #include "LinkOpener.h"
+#include "Look.h"
 #include "WindowDescription.h"
 #include "WindowPlacement.h"
 #include "resource.h"
 
 #include <commctrl.h>
 
-#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -22,17 +22,6 @@ constexpr COLORREF kLinkColour = RGB(0, 0, 255);
 constexpr COLORREF kPlainColour = RGB(0, 0, 0);
 constexpr UINT_PTR kSubclassId = 1;
 constexpr int kFirstControlId = 100;
-constexpr double kFontPoints = 8.25;
-
-HFONT createFont(int dpi, bool underline) {
-    LOGFONTA font{};
-    font.lfHeight = -static_cast<LONG>(std::lround(kFontPoints * dpi / 72));
-    font.lfWeight = FW_NORMAL;
-    font.lfUnderline = underline;
-    font.lfCharSet = DEFAULT_CHARSET;
-    lstrcpynA(font.lfFaceName, "MS Shell Dlg 2", LF_FACESIZE);
-    return ::CreateFontIndirectA(&font);
-}
 
 void registerWindowClass() {
     static const ATOM registered = [] {
@@ -94,8 +83,8 @@ frmAbout::frmAbout(HWND owner, bool mainWindowOnTop) {
         throw std::runtime_error("the about window could not be made");
     ::SetWindowLongPtrA(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     ::SetWindowLongPtrA(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProcedure));
-    m_font = createFont(Twips::dpiOf(m_window), false);
-    m_linkFont = createFont(Twips::dpiOf(m_window), true);
+    m_font = createWindowFont(Twips::dpiOf(m_window));
+    m_linkFont = createWindowFont(Twips::dpiOf(m_window), FW_NORMAL, true);
     createControls();
     ::SetWindowTextA(m_version, versionText().c_str());
     fitToCaption(m_version, m_font);

@@ -4,6 +4,7 @@
 #include "Dpi.h"
 #include "FolderDialog.h"
 #include "FormAdapter.h"
+#include "Look.h"
 #include "ProgramMessage.h"
 #include "WindowPlacement.h"
 #include "f_INI.h"
@@ -15,7 +16,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 #include <stdexcept>
 #include <utility>
@@ -31,8 +31,6 @@ namespace {
 constexpr char kWindowClass[] = "QuendralMain";
 constexpr int kFirstControlId = 100;
 constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW;
-constexpr double kFontPoints = 8.25;
-constexpr char kFontFace[] = "MS Shell Dlg 2";
 // A drop-down list's window also holds its opened list: room for its two entries and more.
 constexpr int kDropDownHeights = 5;
 constexpr int kToolTipWidthInTwips = 6000;
@@ -102,16 +100,6 @@ bool inButtonColumn(std::string_view name) {
     return std::find(column.begin(), column.end(), name) != column.end();
 }
 
-HFONT createFont(int dpi, int weight) {
-    LOGFONTA font{};
-    font.lfHeight = -static_cast<LONG>(std::lround(kFontPoints * dpi / 72));
-    font.lfWeight = weight;
-    font.lfCharSet = DEFAULT_CHARSET;
-    font.lfQuality = CLEARTYPE_QUALITY;
-    lstrcpynA(font.lfFaceName, kFontFace, LF_FACESIZE);
-    return ::CreateFontIndirectA(&font);
-}
-
 void registerWindowClass() {
     static const ATOM registered = [] {
         WNDCLASSEXA windowClass{};
@@ -170,8 +158,8 @@ int frmMain::dpi() const {
 void frmMain::makeFonts() {
     ::DeleteObject(m_font);
     ::DeleteObject(m_boldFont);
-    m_font = createFont(dpi(), FW_NORMAL);
-    m_boldFont = createFont(dpi(), FW_BOLD);
+    m_font = createWindowFont(dpi());
+    m_boldFont = createWindowFont(dpi(), FW_BOLD);
     for (const Control& control : m_controls) {
         HFONT font = control.spec->kind == ControlKind::BoldCommand ? m_boldFont : m_font;
         if (control.handle != nullptr)
