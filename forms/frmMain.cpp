@@ -483,12 +483,11 @@ void frmMain::layOut() {
         layout = currentLayout();
     }
     const double twipsPerPixel = Twips::perPixel(*this);
-    m_files->resize(
-        Twips::toPixels(QRectF(0, 0, layout.list.width, layout.list.height), twipsPerPixel).size());
-    m_tabs->move(
-        Twips::toPixels(QRectF(layout.tabs.left, layout.tabs.top, 0, 0), twipsPerPixel).topLeft());
-    const int buttonColumnLeft =
-        Twips::toPixels(QRectF(layout.buttonColumnLeft, 0, 0, 0), twipsPerPixel).left();
+    m_files->resize(Twips::toPixels(layout.list.width, twipsPerPixel),
+                    Twips::toPixels(layout.list.height, twipsPerPixel));
+    m_tabs->move(Twips::toPixels(layout.tabs.left, twipsPerPixel),
+                 Twips::toPixels(layout.tabs.top, twipsPerPixel));
+    const int buttonColumnLeft = Twips::toPixels(layout.buttonColumnLeft, twipsPerPixel);
     for (const char* name : WindowDescription::buttonColumn()) {
         QWidget* button = made<QWidget>(name);
         button->move(buttonColumnLeft, button->y());

@@ -15,12 +15,10 @@ double perPixel(const QWidget& widget) {
     return kTwipsPerInch / widget.logicalDpiY();
 }
 
-namespace {
-// The resolution is asked once per rectangle: each asking goes through the widget's screen.
+// Each asking for the resolution goes through the widget's screen.
 int toPixels(double twips, double twipsPerPixel) {
     return static_cast<int>(std::lround(twips / twipsPerPixel));
 }
-} // namespace
 
 int toPixels(double twips, const QWidget& widget) {
     return toPixels(twips, perPixel(widget));

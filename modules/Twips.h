@@ -12,6 +12,8 @@ namespace Twips {
 double perPixel(const QWidget& widget);
 
 int toPixels(double twips, const QWidget& widget);
+// For many numbers at once: the resolution is asked once, not for each.
+int toPixels(double twips, double twipsPerPixel);
 double fromPixels(int pixels, const QWidget& widget);
 
 QRect toPixels(const QRectF& twips, const QWidget& widget);

@@ -109,8 +109,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
-    const bool saved = save(drawIcon(16), folder, "quendral.png") &&
-                       saveBytes(drawIcon(16), folder, "quendral-16.rgba") &&
+    const QImage smallIcon = drawIcon(16);
+    const bool saved = save(smallIcon, folder, "quendral.png") &&
+                       saveBytes(smallIcon, folder, "quendral-16.rgba") &&
                        save(drawIcon(48), folder, "quendral-48.png") &&
                        save(drawWavPackPicture(), folder, "wavpack.png");
     return saved ? 0 : 1;
