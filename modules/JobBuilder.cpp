@@ -131,30 +131,108 @@ std::optional<std::string> selfExtractingRefusal(const ActiveTab& tab, const Too
                           "self-extracting executable\" to go on.";
 }
 
-// A text the job passes on, with the message that refuses a line break in it.
+// A text the job passes on, with the message that refuses a line break in it, and for a text that
+// the batch file holds, the one that refuses letters its reader can't take.
 struct PassedText {
     const std::string& text;
     const char* lineBreakMessage;
+    const char* codePageMessage = nullptr;
 };
 
 template <class Tab> std::vector<PassedText> passedTexts(Tab& tab) {
     std::vector<PassedText> texts;
     if constexpr (std::is_same_v<Tab, HybridTab>)
-        texts.push_back({tab.txtBitrate, kBitrateLineBreak});
+        texts.push_back({tab.txtBitrate, kBitrateLineBreak, kBitrateCodePage});
     const Boxes boxes = boxesOf(tab);
     if (outputFolderUsed(tab))
         texts.push_back({boxes.outputFolder, kOutputFolderLineBreak});
     if (boxes.extraOptionsTicked)
-        texts.push_back({boxes.extraOptions, kExtraOptionsLineBreak});
+        texts.push_back({boxes.extraOptions, kExtraOptionsLineBreak, kExtraOptionsCodePage});
     return texts;
 }
 
+std::vector<PassedText> passedTextsOf(ActiveTab& cleanedTab) {
+    return std::visit([](auto& t) { return passedTexts(t); }, cleanedTab);
+}
+
 std::optional<std::string> lineBreakRefusal(ActiveTab& cleanedTab) {
-    const std::vector<PassedText> texts =
-        std::visit([](auto& t) { return passedTexts(t); }, cleanedTab);
-    for (const PassedText& passed : texts)
+    for (const PassedText& passed : passedTextsOf(cleanedTab))
         if (m_Main::holdsLineBreak(passed.text))
             return passed.lineBreakMessage;
+    return std::nullopt;
+}
+
+// A tool before WavPack 5 takes its command line and its files in the ANSI code page only; the
+// command interpreter reads the batch file in the console's.
+bool readsOnlyAnsi(const JobContext& context) {
+    return context.toolCommand && !WavPackVersion::speaksModernCommandLine(context.toolVersion);
+}
+
+std::string toolLabel(const JobContext& context, const ActiveTab& tab) {
+    return context.toolVersion.text.empty()
+               ? "This " + toolFile(toolNameOf(tab), context.scriptKind) + ", older than WavPack 5,"
+               : context.toolVersion.text;
+}
+
+std::string fullPath(const ListEntry& entry) {
+    return entry.Tag + entry.Text;
+}
+
+// The path of the first entry the test picks out, and how many it picks out.
+struct PickedEntries {
+    std::string firstPath;
+    std::size_t count = 0;
+};
+std::optional<PickedEntries> pick(std::span<const ListEntry> entries,
+                                  const std::function<bool(const ListEntry&)>& test) {
+    std::optional<PickedEntries> picked;
+    for (const ListEntry& entry : entries) {
+        if (!test(entry))
+            continue;
+        if (!picked)
+            picked = PickedEntries{fullPath(entry)};
+        ++picked->count;
+    }
+    return picked;
+}
+
+// What the tool and the command interpreter can't receive, refused before anything is written.
+std::optional<std::string> readerRefusal(std::span<const ListEntry> entries, ActiveTab& cleanedTab,
+                                         const JobContext& context) {
+    const bool ansiOnly = readsOnlyAnsi(context);
+    const std::string label = toolLabel(context, cleanedTab);
+    constexpr const char* kModernReads = " WavPack 5 and later read every name.";
+    for (const PassedText& passed : passedTextsOf(cleanedTab)) {
+        if (passed.codePageMessage &&
+            (!context.consoleText(passed.text) || (ansiOnly && !context.ansiText(passed.text))))
+            return passed.codePageMessage;
+        if (!passed.codePageMessage && ansiOnly && !context.ansiText(passed.text))
+            return label + " can't read the output directory's name on this system." + kModernReads;
+    }
+    if (ansiOnly && !context.ansiText(context.temporaryFolder))
+        return label + " can't read the name of the temporary folder, " +
+               context.temporaryFolder + ", on this system." + kModernReads;
+    if (!context.toolCommand)
+        return std::nullopt;
+    // The tool's limit counts the bytes it reads: UTF-8 for WavPack 5, else the ANSI code page.
+    const auto tooLong = pick(entries, [&context, ansiOnly](const ListEntry& entry) {
+        const std::size_t size = ansiOnly ? context.ansiText(fullPath(entry)).value_or("").size()
+                                          : entry.Tag.size() + entry.Text.size();
+        return size > context.toolPathLimit;
+    });
+    if (tooLong)
+        return std::to_string(tooLong->count) + " of the files have paths longer than " +
+               toolFile(toolNameOf(cleanedTab), context.scriptKind) + " takes (" +
+               std::to_string(context.toolPathLimit) + " bytes); the first: " +
+               tooLong->firstPath + ". Move them to a shorter folder.";
+    if (!ansiOnly)
+        return std::nullopt;
+    const auto unreadable = pick(
+        entries, [&context](const ListEntry& entry) { return !context.ansiText(fullPath(entry)); });
+    if (unreadable)
+        return label + " can't read the names of " + std::to_string(unreadable->count) +
+               " of the files on this system; the first: " + unreadable->firstPath + "." +
+               kModernReads;
     return std::nullopt;
 }
 
@@ -174,6 +252,15 @@ std::string listText(std::span<const ListEntry> entries) {
     return text;
 }
 
+// A list or output-folder file as the tool reads it: in the ANSI code page where that holds the
+// text, as every WavPack reads it; else UTF-8 behind the byte-order mark, which WavPack 5 reads as
+// such (a tool that can't was refused before).
+std::string toolFileBytes(const std::string& text, const JobContext& context) {
+    if (auto ansi = context.ansiText(text))
+        return std::move(*ansi);
+    return "\xEF\xBB\xBF" + text;
+}
+
 // A batch file reads "%" as the start of a variable, even between quotes; doubled, it stands for
 // itself (a folder such as "100% Live" would lose it).
 std::string batchText(std::string text) {
@@ -189,31 +276,42 @@ std::string batchArgument(const std::string& argument) {
     return argument.find_first_of(" &|<>^()") == std::string::npos ? text : '"' + text + '"';
 }
 
+// An "@" argument of the batch file. The temporary folder is spelled out where the console's code
+// page holds it; else the batch file names it as its own folder, where it stands.
+std::string batchFileArgument(const JobContext& context, const char* file) {
+    if (context.consoleText(context.temporaryFolder))
+        return batchArgument("@" + context.temporaryFolder + file);
+    return "\"@%~dp0" + std::string(file) + "\"";
+}
+
 std::string jobLine(const JobContext& context, const std::string& switches, bool withOutdir) {
-    const std::string listArgument = "@" + context.temporaryFolder + kListFile;
-    const std::string outdirArgument = "@" + context.temporaryFolder + kOutdirFile;
     std::string line = *context.toolCommand + " " + switches;
     if (context.scriptKind == ScriptKind::Batch) {
-        line += batchArgument(listArgument);
+        line += batchFileArgument(context, kListFile);
         if (withOutdir)
-            line += " " + batchArgument(outdirArgument);
+            line += " " + batchFileArgument(context, kOutdirFile);
     } else {
-        line += shellQuote(listArgument);
+        line += shellQuote("@" + context.temporaryFolder + kListFile);
         if (withOutdir)
-            line += " -o " + shellQuote(outdirArgument);
+            line += " -o " + shellQuote("@" + context.temporaryFolder + kOutdirFile);
     }
     return line;
 }
 
+// The batch file in the console's code page. A program folder that page can't spell is reached
+// through the variable the console start sets; every other text in it was checked before.
 std::string batchScript(const JobContext& context, const std::string& line) {
     const std::string& folder = context.programFolder;
+    const std::string target = context.consoleText(folder)
+                                   ? batchText(folder)
+                                   : "%" + std::string(platform::kProgramFolderVariable) + "%";
     std::string script = "@echo off";
     script += kCrLf + folder.substr(0, 2) + kCrLf;
-    script += "cd \"" + batchText(folder) + "\"" + kCrLf;
+    script += "cd \"" + target + "\"" + kCrLf;
     script += line + kCrLf + "echo." + kCrLf;
     if (context.pause)
         script += "pause";
-    return script;
+    return context.consoleText(script).value_or(script);
 }
 
 std::string shellScript(const JobContext& context, const std::string& line) {
@@ -271,9 +369,11 @@ JobPlan planJob(std::span<const ListEntry> entries, const ActiveTab& tab,
     plan.refusal = lineBreakRefusal(cleanedTab);
     if (!plan.refusal)
         plan.refusal = selfExtractingRefusal(cleanedTab, context.toolVersion);
+    if (!plan.refusal)
+        plan.refusal = readerRefusal(entries, cleanedTab, context);
     if (plan.refusal)
         return plan;
-    plan.listText = listText(entries);
+    plan.listText = toolFileBytes(listText(entries), context);
     plan.scriptName = context.scriptKind == ScriptKind::Batch ? "go.bat" : "go.sh";
     if (!context.toolCommand) {
         plan.stopMessage = toolFile(toolNameOf(tab), context.scriptKind) + " not found!";
@@ -291,7 +391,7 @@ JobPlan planJob(std::span<const ListEntry> entries, const ActiveTab& tab,
                               [](const auto& t) { return switchString(t); }},
                    cleanedTab);
     if (std::visit([](const auto& t) { return outputFolderUsed(t); }, cleanedTab))
-        plan.outdirText = plan.cleaned->outputFolder;
+        plan.outdirText = toolFileBytes(plan.cleaned->outputFolder, context);
     const std::string line = jobLine(context, switches, plan.outdirText.has_value());
     plan.scriptText = context.scriptKind == ScriptKind::Batch ? batchScript(context, line)
                                                               : shellScript(context, line);
@@ -321,9 +421,7 @@ JobEnvironment systemEnvironment(std::function<void(const std::string& text)> sh
     environment.programFolder = platform::programFolder();
     environment.temporaryFolder = m_Main::GetTempDir(&environment.whyNoTemporaryFolder);
     environment.scriptKind = platform::kScriptKind;
-    environment.isWin2000 = OSversion::IsWin2000();
-    environment.isWinXP = OSversion::IsWinXP();
-    environment.isWinNT4 = OSversion::IsWinNT4();
+    environment.isNTFamily = OSversion::IsNTFamily();
     environment.showMessage = std::move(showMessage);
     environment.startScript = scriptStarter();
     return environment;
@@ -351,7 +449,7 @@ JobOutcome runJob(std::span<const ListEntry> entries, const ActiveTab& tab,
         context.toolCommand = tool->command;
         context.toolVersion = WavPackVersion::ask(tool->path, toolName);
     }
-    context.pause = environment.isWin2000 || environment.isWinXP || environment.isWinNT4;
+    context.pause = environment.isNTFamily;
     const JobPlan plan = planJob(entries, tab, context);
     if (plan.refusal)
         return stop(*plan.refusal);

@@ -76,6 +76,12 @@ inline constexpr const char* kOutputFolderLineBreak =
     "The output directory can't hold a line break.";
 inline constexpr const char* kExtraOptionsLineBreak = "The extra options can't hold a line break.";
 inline constexpr const char* kBitrateLineBreak = "The bitrate can't hold a line break.";
+// The batch file passes these texts to the tool; the command interpreter reads it in the console's
+// code page.
+inline constexpr const char* kExtraOptionsCodePage =
+    "The extra options hold letters that the command interpreter can't read on this system.";
+inline constexpr const char* kBitrateCodePage =
+    "The bitrate holds letters that the command interpreter can't read on this system.";
 
 // Starts the job script in a console window titled as given.
 using ScriptStarter =
@@ -87,9 +93,7 @@ struct JobEnvironment {
     std::string temporaryFolder;      // ending in its separator; empty when there is none
     std::string whyNoTemporaryFolder; // the reason, when it is empty
     platform::ScriptKind scriptKind = platform::kScriptKind;
-    bool isWin2000 = false;
-    bool isWinXP = false;
-    bool isWinNT4 = false;
+    bool isNTFamily = false; // its console closes when the batch file ends
     std::function<void(const std::string& text)> showMessage;
     ScriptStarter startScript;
 };
@@ -112,6 +116,9 @@ struct JobOutcome {
 JobOutcome runJob(std::span<const ListEntry> entries, const ActiveTab& tab,
                   const JobEnvironment& environment);
 
+// A text in one of the system's code pages; nothing when the page can't hold it.
+using CodePageText = std::function<std::optional<std::string>(std::string_view text)>;
+
 // What a run writes, worked out without touching any file.
 struct JobContext {
     std::string programFolder;
@@ -120,18 +127,25 @@ struct JobContext {
     std::optional<std::string> toolCommand;  // how the script names the tool; nothing when missing
     WavPackVersion::ToolVersion toolVersion; // which command line the tool speaks
     bool pause = false;                      // the batch script waits for a key at its end
+    // How the tools and the command interpreter read text on this system.
+    CodePageText ansiText = platform::inAnsiCodePage;
+    CodePageText consoleText = platform::inConsoleCodePage;
+    std::size_t toolPathLimit = platform::kToolPathLimit;
 };
 struct JobPlan {
     // Shown before anything is written; then the run ends. For a text the job can't pass on, or a
     // job the tool can't do.
     std::optional<std::string> refusal;
-    std::string listText; // "filelist.tmp", before the writer's CR LF
+    // The bytes of "filelist.tmp" before the writer's CR LF: in the ANSI code page where it holds
+    // every name, else UTF-8 behind its byte-order mark, which WavPack 5 reads as such.
+    std::string listText;
     std::optional<std::string>
         stopMessage; // shown once "filelist.tmp" is written; then the run ends
     std::optional<CleanedBoxes> cleaned;
-    std::optional<std::string> outdirText; // "outdir.tmp" when the output folder is used
+    std::optional<std::string> outdirText; // "outdir.tmp" when the output folder is used, as read
     std::string scriptName;                // "go.bat" or "go.sh"
-    // The batch file before the writer's CR LF, or the whole shell script.
+    // The batch file before the writer's CR LF, in the console's code page, or the whole shell
+    // script.
     std::string scriptText;
 };
 JobPlan planJob(std::span<const ListEntry> entries, const ActiveTab& tab,

@@ -14,12 +14,12 @@ VersionQuery& currentQuery() {
 }
 
 // Asks anew on every call; a query that does not answer exactly 1 matches nothing.
-bool isNt(std::uint32_t major, std::optional<std::uint32_t> minor) {
+bool isNt(std::optional<std::uint32_t> major, std::optional<std::uint32_t> minor) {
     platform::OsVersionInfo info;
     info.size = kRecordSize;
     if (currentQuery()(info) != 1)
         return false;
-    return info.platformId == kPlatformNt && info.majorVersion == major &&
+    return info.platformId == kPlatformNt && (!major || info.majorVersion == *major) &&
            (!minor || info.minorVersion == *minor);
 }
 
@@ -37,6 +37,9 @@ bool IsWin2000() {
 }
 bool IsWinXP() {
     return isNt(5, 1);
+}
+bool IsNTFamily() {
+    return isNt(std::nullopt, std::nullopt);
 }
 
 } // namespace OSversion

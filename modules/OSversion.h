@@ -14,5 +14,7 @@ void setVersionQuery(VersionQuery query);
 bool IsWinNT4();
 bool IsWin2000();
 bool IsWinXP();
+// Any Windows of the NT family, which closes a batch file's console when the file ends.
+bool IsNTFamily();
 
 } // namespace OSversion

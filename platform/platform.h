@@ -88,6 +88,20 @@ std::optional<std::string> findTool(const std::string& toolFile,
 Result<std::string> runForOutput(const std::vector<std::string>& argv,
                                  std::chrono::milliseconds timeout);
 
+// Text as the system's older readers take it: the ANSI code page, in which a program without
+// Unicode reads its files and its command line, and the console's code page, in which the command
+// interpreter reads a batch file. Nothing when the page can't hold every letter of the text. Where
+// names are bytes (Linux), the text passes as it is.
+std::optional<std::string> inAnsiCodePage(std::string_view text);
+std::optional<std::string> inConsoleCodePage(std::string_view text);
+
+// The longest path, in bytes of its list line, that the WavPack tools of this system take.
+extern const std::size_t kToolPathLimit;
+
+// The environment variable through which the job script finds the program folder when the
+// console's code page can't spell the folder's name; the console start sets it.
+inline constexpr const char* kProgramFolderVariable = "QUENDRAL_FOLDER";
+
 // Runs the script in a new console window, titled `title` where the terminal allows, that stays
 // open until the user dismisses it. A terminal that can't be run, or that ends with an error
 // within a short moment, is a failure with its reason; the job itself is not waited for.

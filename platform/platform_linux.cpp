@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -712,6 +713,17 @@ std::optional<std::string> locateTerminal(const std::string& candidate) {
 }
 
 } // namespace
+
+// Names are bytes here: the tools get them exactly as the file system gives them.
+std::optional<std::string> inAnsiCodePage(std::string_view text) {
+    return std::string(text);
+}
+std::optional<std::string> inConsoleCodePage(std::string_view text) {
+    return std::string(text);
+}
+
+// WavPack reads each list line into a buffer of PATH_MAX bytes, its terminator included.
+const std::size_t kToolPathLimit = PATH_MAX - 1;
 
 Status startConsole(const std::string& scriptPath, const std::string& title) {
     std::vector<std::string> candidates;

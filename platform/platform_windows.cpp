@@ -2,6 +2,7 @@
 #include "platform.h"
 
 #include "AsciiText.h"
+#include "WideText.h"
 
 #include <windows.h>
 
@@ -23,11 +24,11 @@ namespace {
 // The system's text for its last error, without the line end it comes with.
 std::string lastErrorText() {
     const DWORD error = ::GetLastError();
-    char buffer[512] = {};
+    wchar_t buffer[512] = {};
     const DWORD length =
-        ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-                         0, buffer, sizeof buffer, nullptr);
-    std::string text(buffer, length);
+        ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
+                         0, buffer, std::size(buffer), nullptr);
+    std::string text = narrow(std::wstring_view(buffer, length));
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == '.'))
         text.pop_back();
     return text.empty() ? "error " + std::to_string(error) : text;
@@ -48,47 +49,79 @@ bool writeAll(HANDLE file, std::string_view bytes) {
     return true;
 }
 
+// The path as the wide routines take it. A full path as long as MAX_PATH or longer gets the
+// prefix that lifts the limit, which also turns off the system's reading of "/" and of "." parts.
+std::wstring systemPath(const std::string& path) {
+    std::wstring wide = widen(path);
+    if (wide.size() < MAX_PATH - 12 || wide.rfind(L"\\\\?\\", 0) == 0)
+        return wide;
+    std::replace(wide.begin(), wide.end(), L'/', L'\\');
+    wchar_t full[32768];
+    const DWORD length = ::GetFullPathNameW(wide.c_str(), std::size(full), full, nullptr);
+    if (length == 0 || length >= std::size(full))
+        return wide;
+    wide.assign(full, length);
+    if (wide.rfind(L"\\\\", 0) == 0)
+        return L"\\\\?\\UNC\\" + wide.substr(2);
+    return L"\\\\?\\" + wide;
+}
+
 bool isPlainFile(const std::string& path) {
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    const DWORD attributes = ::GetFileAttributesW(systemPath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The system folder, where Windows keeps its own programs.
+std::wstring systemFolder() {
+    std::wstring folder(MAX_PATH, L'\0');
+    UINT length = ::GetSystemDirectoryW(folder.data(), MAX_PATH);
+    if (length >= MAX_PATH) {
+        folder.resize(length);
+        length = ::GetSystemDirectoryW(folder.data(), length);
+    }
+    folder.resize(length);
+    return folder;
 }
 
 } // namespace
 
 std::string programFolder() {
-    char buffer[MAX_PATH] = {};
-    const DWORD length = ::GetModuleFileNameA(nullptr, buffer, MAX_PATH);
-    const std::string path(buffer, length);
+    // The buffer grows until the whole path fits: a program folder may be longer than MAX_PATH.
+    std::wstring buffer(MAX_PATH, L'\0');
+    DWORD length = 0;
+    while ((length = ::GetModuleFileNameW(nullptr, buffer.data(),
+                                          static_cast<DWORD>(buffer.size()))) == buffer.size())
+        buffer.resize(buffer.size() * 2);
+    const std::string path = narrow(std::wstring_view(buffer.data(), length));
     const auto cut = path.find_last_of("\\/");
     return cut == std::string::npos ? "" : path.substr(0, cut);
 }
 
 Result<std::string> temporaryFolder() {
-    char buffer[256];
-    std::fill(std::begin(buffer), std::end(buffer), ' ');
-    const DWORD length = ::GetTempPathA(sizeof buffer, buffer);
+    wchar_t buffer[256];
+    const DWORD length = ::GetTempPathW(std::size(buffer), buffer);
     if (length == 0)
         return Result<std::string>::failure("the temporary folder is unknown: " + lastErrorText());
-    if (length >= sizeof buffer)
+    if (length >= std::size(buffer))
         return Result<std::string>::failure("the temporary folder's path is longer than " +
-                                            std::to_string(sizeof buffer - 1) + " characters");
-    return Result<std::string>::success(std::string(buffer, length));
+                                            std::to_string(std::size(buffer) - 1) + " characters");
+    return Result<std::string>::success(narrow(std::wstring_view(buffer, length)));
 }
 
 std::vector<FoundEntry> findFiles(const std::string& pattern) {
     std::vector<FoundEntry> found;
-    WIN32_FIND_DATAA data{};
-    const HANDLE search = ::FindFirstFileA(pattern.c_str(), &data);
+    WIN32_FIND_DATAW data{};
+    const HANDLE search = ::FindFirstFileW(systemPath(pattern).c_str(), &data);
     if (search == INVALID_HANDLE_VALUE)
         return found;
     do {
         FoundEntry entry;
-        entry.name = data.cFileName;
+        entry.name = narrow(data.cFileName);
         entry.directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         entry.hidden = (data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
         entry.system = (data.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) != 0;
         found.push_back(std::move(entry));
-    } while (::FindNextFileA(search, &data));
+    } while (::FindNextFileW(search, &data));
     ::FindClose(search);
     return found;
 }
@@ -102,8 +135,8 @@ std::vector<std::vector<FoundEntry>> findFilesForEach(const std::vector<std::str
 }
 
 bool anyFileMatches(const std::string& pattern) {
-    WIN32_FIND_DATAA data{};
-    const HANDLE search = ::FindFirstFileA(pattern.c_str(), &data);
+    WIN32_FIND_DATAW data{};
+    const HANDLE search = ::FindFirstFileW(systemPath(pattern).c_str(), &data);
     if (search == INVALID_HANDLE_VALUE)
         return false;
     ::FindClose(search);
@@ -111,7 +144,7 @@ bool anyFileMatches(const std::string& pattern) {
 }
 
 std::optional<bool> isDirectory(const std::string& path) {
-    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    const DWORD attributes = ::GetFileAttributesW(systemPath(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return std::nullopt;
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -119,7 +152,7 @@ std::optional<bool> isDirectory(const std::string& path) {
 
 Status replaceFile(const std::string& path, std::initializer_list<std::string_view> pieces, bool) {
     const std::string sibling = path + ".new-" + std::to_string(::GetCurrentProcessId());
-    const HANDLE file = ::CreateFileA(sibling.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    const HANDLE file = ::CreateFileW(systemPath(sibling).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return failure("cannot write " + path);
@@ -128,17 +161,17 @@ Status replaceFile(const std::string& path, std::initializer_list<std::string_vi
     });
     const bool closed = ::CloseHandle(file) != 0;
     if (!written || !closed ||
-        !::MoveFileExA(sibling.c_str(), path.c_str(),
+        !::MoveFileExW(systemPath(sibling).c_str(), systemPath(path).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const Status status = failure("cannot write " + path);
-        ::DeleteFileA(sibling.c_str());
+        ::DeleteFileW(systemPath(sibling).c_str());
         return status;
     }
     return succeeded();
 }
 
 Status appendToFile(const std::string& path, const std::string& bytes) {
-    const HANDLE file = ::CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+    const HANDLE file = ::CreateFileW(systemPath(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
                                       OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return failure("cannot open " + path);
@@ -149,7 +182,7 @@ Status appendToFile(const std::string& path, const std::string& bytes) {
 }
 
 bool deleteFile(const std::string& path) {
-    return ::DeleteFileA(path.c_str()) != 0;
+    return ::DeleteFileW(systemPath(path).c_str()) != 0;
 }
 
 int queryOsVersion(OsVersionInfo& info) {
@@ -168,13 +201,16 @@ std::optional<std::string> findTool(const std::string& toolFile, const std::stri
     const std::string local = firstFolder + "\\" + toolFile;
     if (isPlainFile(local))
         return local;
-    char buffer[MAX_PATH] = {};
-    const DWORD length =
-        ::SearchPathA(nullptr, toolFile.c_str(), nullptr, MAX_PATH, buffer, nullptr);
-    // The search takes a folder of that name as well; a folder is no tool.
-    if (length == 0 || length >= MAX_PATH || !isPlainFile(std::string(buffer, length)))
+    wchar_t buffer[32768] = {};
+    const DWORD length = ::SearchPathW(nullptr, widen(toolFile).c_str(), nullptr,
+                                       std::size(buffer), buffer, nullptr);
+    if (length == 0 || length >= std::size(buffer))
         return std::nullopt;
-    return std::string(buffer, length);
+    // The search takes a folder of that name as well; a folder is no tool.
+    std::string found = narrow(std::wstring_view(buffer, length));
+    if (!isPlainFile(found))
+        return std::nullopt;
+    return found;
 }
 
 namespace {
@@ -228,7 +264,7 @@ bool readUntilEnded(HANDLE process, HANDLE pipe, Clock::time_point deadline, std
 // them can be stopped at once. Nothing when the system gives none; the process alone is stopped
 // then.
 HANDLE jobHolding(HANDLE process) {
-    const HANDLE job = ::CreateJobObjectA(nullptr, nullptr);
+    const HANDLE job = ::CreateJobObjectW(nullptr, nullptr);
     if (job && !::AssignProcessToJobObject(job, process)) {
         ::CloseHandle(job);
         return nullptr;
@@ -249,17 +285,17 @@ Result<std::string> runForOutput(const std::vector<std::string>& argv,
     ::SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
     // No input, and the error output goes nowhere.
     const HANDLE nowhere =
-        ::CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+        ::CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                       &inheritable, OPEN_EXISTING, 0, nullptr);
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = nowhere;
     startup.hStdOutput = writeEnd;
     startup.hStdError = nowhere;
     PROCESS_INFORMATION process{};
-    std::string commandLine = commandLineOf(argv);
-    const bool started = ::CreateProcessA(argv[0].c_str(), commandLine.data(), nullptr, nullptr,
+    std::wstring commandLine = widen(commandLineOf(argv));
+    const bool started = ::CreateProcessW(widen(argv[0]).c_str(), commandLine.data(), nullptr, nullptr,
                                           TRUE, CREATE_NO_WINDOW | CREATE_SUSPENDED, nullptr,
                                           nullptr, &startup, &process) != 0;
     const Status notStarted = started ? succeeded() : failure("cannot run " + argv[0]);
@@ -291,20 +327,61 @@ Result<std::string> runForOutput(const std::vector<std::string>& argv,
     return Result<std::string>::success(output);
 }
 
-// The command interpreter runs the batch file in a console window of its own, shown normally
-// with the focus. It takes the first and last quote off the command after /c, and keeps quotes
-// around a path only when it holds none of its command characters; quoted twice, a path such as
-// "C:\Users\R&D\AppData\Local\Temp\go.bat" reaches it whole. The window keeps the
+namespace {
+
+// The text in the code page, or nothing when a letter of it has no place there. Plain ASCII is
+// the same in every code page the system offers.
+std::optional<std::string> inCodePage(UINT page, std::string_view text) {
+    if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; }) ||
+        page == CP_UTF8)
+        return std::string(text);
+    const std::wstring wide = widen(text);
+    const int length = static_cast<int>(wide.size());
+    BOOL lost = FALSE;
+    const int size = ::WideCharToMultiByte(page, WC_NO_BEST_FIT_CHARS, wide.data(), length,
+                                           nullptr, 0, nullptr, &lost);
+    if (lost || size <= 0)
+        return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    ::WideCharToMultiByte(page, WC_NO_BEST_FIT_CHARS, wide.data(), length, bytes.data(), size,
+                          nullptr, nullptr);
+    return bytes;
+}
+
+} // namespace
+
+std::optional<std::string> inAnsiCodePage(std::string_view text) {
+    return inCodePage(::GetACP(), text);
+}
+
+// A new console starts in the system's OEM code page.
+std::optional<std::string> inConsoleCodePage(std::string_view text) {
+    return inCodePage(::GetOEMCP(), text);
+}
+
+// The tools read each list line into a buffer of MAX_PATH bytes, its terminator included, and
+// open files through routines that stop at MAX_PATH characters.
+const std::size_t kToolPathLimit = MAX_PATH - 1;
+
+// The command interpreter, from the system folder: one lying beside the program (a download
+// folder) must not run instead. It runs the batch file in a console window of its own, shown
+// normally with the focus, and learns the program folder from its variable, for a batch file that
+// can't spell the folder in the console's code page. It takes the first and last quote off the command after /c,
+// and keeps quotes around a path only when it holds none of its command characters; quoted twice,
+// a path such as "C:\Users\R&D\AppData\Local\Temp\go.bat" reaches it whole. The window keeps the
 // interpreter's own title.
 Status startConsole(const std::string& scriptPath, const std::string& /*title*/) {
-    std::string commandLine = "cmd.exe /c \"\"" + scriptPath + "\"\"";
-    STARTUPINFOA startup{};
+    ::SetEnvironmentVariableW(widen(kProgramFolderVariable).c_str(),
+                              widen(programFolder()).c_str());
+    const std::wstring interpreter = systemFolder() + L"\\cmd.exe";
+    std::wstring commandLine = L"cmd.exe /c \"\"" + widen(scriptPath) + L"\"\"";
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_SHOWNORMAL;
     PROCESS_INFORMATION process{};
-    if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE,
-                          nullptr, nullptr, &startup, &process))
+    if (!::CreateProcessW(interpreter.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                          CREATE_NEW_CONSOLE, nullptr, nullptr, &startup, &process))
         return failure("cannot start " + scriptPath);
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);
@@ -340,18 +417,18 @@ ProfileSession::~ProfileSession() = default;
 
 std::string ProfileSession::read(const std::string& section, const std::string& key,
                                  std::size_t bufferSize) const {
-    std::string buffer(bufferSize, '\0');
-    const DWORD length = ::GetPrivateProfileStringA(
-        oneLine(section).c_str(), oneLine(key).c_str(), "", buffer.data(),
-        static_cast<DWORD>(bufferSize), m_state->file.c_str());
-    buffer.resize(length);
-    return buffer;
+    std::wstring buffer(bufferSize, L'\0');
+    const DWORD length = ::GetPrivateProfileStringW(
+        widen(oneLine(section)).c_str(), widen(oneLine(key)).c_str(), L"", buffer.data(),
+        static_cast<DWORD>(bufferSize), widen(m_state->file).c_str());
+    return narrow(std::wstring_view(buffer.data(), length));
 }
 
 bool ProfileSession::write(const std::string& section, const std::string& key,
                            const std::string& value) {
-    if (::WritePrivateProfileStringA(oneLine(section).c_str(), oneLine(key).c_str(),
-                                     oneLine(value).c_str(), m_state->file.c_str()))
+    if (::WritePrivateProfileStringW(widen(oneLine(section)).c_str(), widen(oneLine(key)).c_str(),
+                                     widen(oneLine(value)).c_str(),
+                                     widen(m_state->file).c_str()))
         return true;
     if (m_state->written)
         m_state->written = failure("cannot write " + m_state->file);

@@ -133,6 +133,158 @@ TEST(JobPlan, BatchChangesIntoAProgramFolderHoldingAPercentSign) {
               "echo.\r\n");
 }
 
+// The code pages of a Western Windows, as far as these tests need them: the ANSI page holds the
+// letters of Latin-1 (ü, Æ, ø), the console's page ü but not ø (as the US page 437), and neither
+// Greek nor Japanese.
+std::optional<std::string> latin1(std::string_view text, std::u32string_view refused = U"") {
+    std::string bytes;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        char32_t letter = lead;
+        if (lead >= 0xC0 && lead < 0xE0 && at + 1 < text.size())
+            letter = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(text[++at]) & 0x3Fu);
+        else if (lead >= 0x80)
+            return std::nullopt;
+        if (letter > 0xFF || refused.find(letter) != std::u32string_view::npos)
+            return std::nullopt;
+        bytes += static_cast<char>(letter);
+    }
+    return bytes;
+}
+std::optional<std::string> westernAnsi(std::string_view text) {
+    return latin1(text);
+}
+std::optional<std::string> westernConsole(std::string_view text) {
+    return latin1(text, U"\u00F8");
+}
+
+JobContext westernContext(int generation = 5) {
+    JobContext context = batchContext(true);
+    context.ansiText = westernAnsi;
+    context.consoleText = westernConsole;
+    context.toolVersion = generation >= 5 ? WavPackVersion::ToolVersion{5, "wavpack 5.6.0"}
+                                          : WavPackVersion::ToolVersion{4, "wavpack 4.80.0"};
+    return context;
+}
+
+constexpr const char* kUtf8Mark = "\xEF\xBB\xBF";
+
+// Names and folders beyond ASCII reach the tools in the form each reader takes: plain ASCII keeps
+// the design's bytes, the ANSI code page serves where it holds the text, WavPack 5 reads the rest
+// as UTF-8 behind a byte-order mark, and the batch file never spells what the console's code page
+// can't hold.
+TEST(JobPlan, TextBeyondAsciiReachesEachReaderInItsOwnCodePage) {
+    struct Row {
+        const char* name;
+        std::vector<ListEntry> entries;
+        std::string temporaryFolder, programFolder, outputFolder;
+        std::string listText, outdirText, scriptText;
+    };
+    const std::string tail = "\r\necho.\r\npause";
+    const Row rows[] = {
+        {"ASCII: the design's bytes", kTwoEntries, "C:\\TEMP\\", "D:\\Audio\\Codec", "E:\\Out",
+         kTwoList, "E:\\Out",
+         "@echo off\r\nD:\r\ncd \"D:\\Audio\\Codec\"\r\nwavpack @C:\\TEMP\\filelist.tmp "
+         "@C:\\TEMP\\outdir.tmp" + tail},
+        {"Jürgen's folders in the ANSI and console pages",
+         {{"C:\\Users\\J\u00fcrgen\\", "S\u00e4nger.wav"}}, "C:\\Users\\J\u00fcrgen\\Temp\\",
+         "D:\\M\u00fcsik", "E:\\\u00c6rger",
+         "C:\\Users\\J\xfcrgen\\S\xe4nger.wav\r\n", "E:\\\xc6rger",
+         "@echo off\r\nD:\r\ncd \"D:\\M\xfcsik\"\r\nwavpack @C:\\Users\\J\xfcrgen\\Temp\\filelist.tmp "
+         "@C:\\Users\\J\xfcrgen\\Temp\\outdir.tmp" + tail},
+        {"Greek, Japanese and an emoji: UTF-8 behind the mark",
+         {{"C:\\Music\\", "\u03a8\u03ac\u03ba\u03b5\u03bb\u03bf\u03c2.wav"},
+          {"C:\\\u5c71\u7530\\", "\U0001F3B5 tune.wav"}},
+         "C:\\TEMP\\", "D:\\Audio\\Codec", "E:\\\u97f3\u697d",
+         std::string(kUtf8Mark) + "C:\\Music\\\u03a8\u03ac\u03ba\u03b5\u03bb\u03bf\u03c2.wav\r\n"
+             "C:\\\u5c71\u7530\\\U0001F3B5 tune.wav\r\n",
+         std::string(kUtf8Mark) + "E:\\\u97f3\u697d",
+         "@echo off\r\nD:\r\ncd \"D:\\Audio\\Codec\"\r\nwavpack @C:\\TEMP\\filelist.tmp "
+         "@C:\\TEMP\\outdir.tmp" + tail},
+        {"folders the console can't spell: the batch file's own folder and the program's variable",
+         kTwoEntries, "C:\\Users\\\u5c71\u7530\\Temp\\", "D:\\M\u00fcsik \u00c6r\u00f8", "",
+         kTwoList, "",
+         "@echo off\r\nD:\r\ncd \"%QUENDRAL_FOLDER%\"\r\nwavpack \"@%~dp0filelist.tmp\"" + tail},
+    };
+    for (const Row& row : rows) {
+        JobContext context = westernContext();
+        context.temporaryFolder = row.temporaryFolder;
+        context.programFolder = row.programFolder;
+        const JobPlan plan = planJob(
+            row.entries, lossless([](LosslessTab&) {}), context);
+        LosslessTab tab;
+        tab.txtPath = row.outputFolder;
+        const JobPlan withOutdir = planJob(row.entries, tab, context);
+        const JobPlan& shown = row.outputFolder.empty() ? plan : withOutdir;
+        EXPECT_FALSE(shown.refusal) << row.name << ": " << shown.refusal.value_or("");
+        EXPECT_EQ(shown.listText, row.listText) << row.name;
+        EXPECT_EQ(shown.outdirText.value_or(""), row.outdirText) << row.name;
+        EXPECT_EQ(shown.scriptText, row.scriptText) << row.name;
+    }
+}
+
+// What a reader can't take is refused before anything is written, naming what to change; a tool
+// that is missing is reported as such, whatever the names.
+TEST(JobPlan, RefusesWhatTheToolOrTheConsoleCantRead) {
+    const std::vector<ListEntry> greek = {{"C:\\Music\\", "a.wav"},
+                                          {"C:\\Music\\", "\u03b1.wav"},
+                                          {"C:\\Music\\", "\u03b2.wav"}};
+    const std::string longFolder = "C:\\" + std::string(250, 'x') + "\\";
+    const std::vector<ListEntry> tooLong = {{"C:\\Music\\", "a.wav"},
+                                            {longFolder, "second.wav"},
+                                            {longFolder, "third.wav"}};
+    struct Row {
+        const char* name;
+        int generation;
+        std::vector<ListEntry> entries;
+        ActiveTab tab;
+        std::string temporaryFolder;
+        std::string refusal;
+    };
+    const Row rows[] = {
+        {"an older tool and names beyond the ANSI page", 4, greek, LosslessTab{}, "C:\\TEMP\\",
+         "wavpack 4.80.0 can't read the names of 2 of the files on this system; the first: "
+         "C:\\Music\\\u03b1.wav. WavPack 5 and later read every name."},
+        {"an older tool and an output folder beyond it", 4, kTwoEntries,
+         lossless([](LosslessTab& t) { t.txtPath = "E:\\\u03b1"; }), "C:\\TEMP\\",
+         "wavpack 4.80.0 can't read the output directory's name on this system. WavPack 5 and "
+         "later read every name."},
+        {"an older tool and a temporary folder beyond it", 4, kTwoEntries, LosslessTab{},
+         "C:\\\u5c71\\", "wavpack 4.80.0 can't read the name of the temporary folder, "
+         "C:\\\u5c71\\, on this system. WavPack 5 and later read every name."},
+        {"extra options the console can't read", 5, kTwoEntries,
+         lossless([](LosslessTab& t) { t.chkOpt = true, t.txtOpt = "-w Title=\u5c71"; }),
+         "C:\\TEMP\\", kExtraOptionsCodePage},
+        {"a bitrate the console can't read", 5, kTwoEntries,
+         hybrid([](HybridTab& t) { t.txtBitrate = "\u0663\u0662\u0660"; }), "C:\\TEMP\\",
+         kBitrateCodePage},
+        {"paths longer than the tool takes", 5, tooLong, LosslessTab{}, "C:\\TEMP\\",
+         "2 of the files have paths longer than wavpack.exe takes (259 bytes); the first: " +
+             longFolder + "second.wav. Move them to a shorter folder."},
+    };
+    for (const Row& row : rows) {
+        JobContext context = westernContext(row.generation);
+        context.temporaryFolder = row.temporaryFolder;
+        context.toolPathLimit = 259;
+        EXPECT_EQ(planJob(row.entries, row.tab, context).refusal.value_or("none"), row.refusal)
+            << row.name;
+        context.toolCommand.reset();
+        const JobPlan missing = planJob(row.entries, row.tab, context);
+        // The console reads the batch file whatever the tool.
+        if (row.refusal == kExtraOptionsCodePage || row.refusal == kBitrateCodePage) {
+            EXPECT_EQ(missing.refusal, row.refusal) << row.name;
+            continue;
+        }
+        EXPECT_FALSE(missing.refusal) << row.name << ": " << missing.refusal.value_or("");
+        EXPECT_EQ(missing.stopMessage, "wavpack.exe not found!") << row.name;
+    }
+    // A path of exactly the tool's limit is taken.
+    JobContext context = westernContext();
+    context.toolPathLimit = 259;
+    const std::vector<ListEntry> longest = {{"C:\\", std::string(256, 'x')}};
+    EXPECT_FALSE(planJob(longest, LosslessTab{}, context).refusal);
+}
+
 // One packing case: the tab as set and the switches expected between "wavpack " and the list file.
 struct SwitchRow {
     const char* name;
@@ -877,7 +1029,9 @@ TEST_F(JobRun, FailuresToWriteOrFindTheFolderAreNamed) {
 
 // The batch kind on this system: "\" is an ordinary name character here, so the tool check for
 // "<folder>\wavpack.exe" finds a file of exactly that name.
-TEST_F(JobRun, BatchFileEndsInPauseOnlyOnNt4And2000AndXp) {
+// Every Windows of the NT family closes the console when the batch file ends, so the tool's report
+// would vanish with it; the 95 family keeps the console open by itself.
+TEST_F(JobRun, BatchFileEndsInPauseOnEveryNtFamilyWindows) {
     struct Row {
         const char* system;
         std::uint32_t platformId, major, minor;
@@ -885,10 +1039,11 @@ TEST_F(JobRun, BatchFileEndsInPauseOnlyOnNt4And2000AndXp) {
         bool pause;
     };
     const Row rows[] = {
-        {"NT 4.0", 2, 4, 0, 1, true},         {"NT 4.5", 2, 4, 5, 1, true},
-        {"2000", 2, 5, 0, 1, true},           {"XP", 2, 5, 1, 1, true},
-        {"Server 2003", 2, 5, 2, 1, false},   {"NT 3.51", 2, 3, 51, 1, false},
-        {"Vista", 2, 6, 0, 1, false},         {"98", 1, 4, 10, 1, false},
+        {"NT 4.0", 2, 4, 0, 1, true},        {"NT 4.5", 2, 4, 5, 1, true},
+        {"2000", 2, 5, 0, 1, true},          {"XP", 2, 5, 1, 1, true},
+        {"Server 2003", 2, 5, 2, 1, true},   {"NT 3.51", 2, 3, 51, 1, true},
+        {"Vista", 2, 6, 0, 1, true},         {"10", 2, 10, 0, 1, true},
+        {"95", 1, 4, 0, 1, false},           {"98", 1, 4, 10, 1, false},
         {"failing query", 2, 5, 1, 0, false},
     };
     m_root.write("Codec\\wavpack.exe");
@@ -899,9 +1054,7 @@ TEST_F(JobRun, BatchFileEndsInPauseOnlyOnNt4And2000AndXp) {
             const RecordedVersion version(row.platformId, row.major, row.minor, row.answer);
             const JobEnvironment env =
                 systemEnvironment([this](const std::string& text) { m_messages.push_back(text); });
-            local.isWin2000 = env.isWin2000;
-            local.isWinXP = env.isWinXP;
-            local.isWinNT4 = env.isWinNT4;
+            local.isNTFamily = env.isNTFamily;
         }
         local.programFolder = m_root / "Codec";
 
@@ -971,7 +1124,7 @@ TEST_F(JobRun, WorkedExamplesRunAgainstToolsOfEachGeneration) {
             JobEnvironment env = environment(ScriptKind::Batch);
             env.programFolder = folder;
             env.temporaryFolder = temporary;
-            env.isWinXP = example.pause;
+            env.isNTFamily = example.pause;
 
             const JobOutcome outcome = runJob(kTwoEntries, example.tab, env);
 
@@ -1038,7 +1191,8 @@ TEST(SystemEnvironment, UsesThisSystemsFoldersAndScriptKind) {
     EXPECT_EQ(env.temporaryFolder, windows ? runtime.path() + "\\" : runtime / "quendral/");
     EXPECT_EQ(env.programFolder, platform::programFolder());
     EXPECT_EQ(env.scriptKind, windows ? ScriptKind::Batch : ScriptKind::Shell);
-    EXPECT_FALSE(env.isWin2000 || env.isWinXP || env.isWinNT4);
+    // Wine reports Windows 10, of the NT family; Linux answers no version query.
+    EXPECT_EQ(env.isNTFamily, windows);
     EXPECT_TRUE(env.startScript);
 }
 

@@ -15,30 +15,32 @@ TEST(OSversion, EachProbeMatchesOnlyItsOwnSystem) {
         const char* system;
         std::uint32_t platformId, major, minor;
         int answer;
-        bool nt4, win2000, xp;
+        bool nt4, win2000, xp, ntFamily;
     };
     const Row rows[] = {
-        {"NT 4.0", kNt, 4, 0, 1, true, false, false},
-        {"NT 4 with another minor", kNt, 4, 7, 1, true, false, false},
-        {"2000", kNt, 5, 0, 1, false, true, false},
-        {"XP", kNt, 5, 1, 1, false, false, true},
-        {"Server 2003", kNt, 5, 2, 1, false, false, false},
-        {"NT 3.51", kNt, 3, 51, 1, false, false, false},
-        {"Vista", kNt, 6, 0, 1, false, false, false},
-        {"7", kNt, 6, 1, 1, false, false, false},
-        {"95", kWin95Family, 4, 0, 1, false, false, false},
-        {"98", kWin95Family, 4, 10, 1, false, false, false},
-        {"Me", kWin95Family, 4, 90, 1, false, false, false},
-        {"95 family reporting 5.1", kWin95Family, 5, 1, 1, false, false, false},
-        {"failing query with an XP record", kNt, 5, 1, 0, false, false, false},
-        {"query answering 2 with an NT 4 record", kNt, 4, 0, 2, false, false, false},
-        {"query answering -1 with a 2000 record", kNt, 5, 0, -1, false, false, false},
+        {"NT 4.0", kNt, 4, 0, 1, true, false, false, true},
+        {"NT 4 with another minor", kNt, 4, 7, 1, true, false, false, true},
+        {"2000", kNt, 5, 0, 1, false, true, false, true},
+        {"XP", kNt, 5, 1, 1, false, false, true, true},
+        {"Server 2003", kNt, 5, 2, 1, false, false, false, true},
+        {"NT 3.51", kNt, 3, 51, 1, false, false, false, true},
+        {"Vista", kNt, 6, 0, 1, false, false, false, true},
+        {"7", kNt, 6, 1, 1, false, false, false, true},
+        {"10", kNt, 10, 0, 1, false, false, false, true},
+        {"95", kWin95Family, 4, 0, 1, false, false, false, false},
+        {"98", kWin95Family, 4, 10, 1, false, false, false, false},
+        {"Me", kWin95Family, 4, 90, 1, false, false, false, false},
+        {"95 family reporting 5.1", kWin95Family, 5, 1, 1, false, false, false, false},
+        {"failing query with an XP record", kNt, 5, 1, 0, false, false, false, false},
+        {"query answering 2 with an NT 4 record", kNt, 4, 0, 2, false, false, false, false},
+        {"query answering -1 with a 2000 record", kNt, 5, 0, -1, false, false, false, false},
     };
     for (const auto& row : rows) {
         RecordedVersion version(row.platformId, row.major, row.minor, row.answer);
         EXPECT_EQ(OSversion::IsWinNT4(), row.nt4) << row.system;
         EXPECT_EQ(OSversion::IsWin2000(), row.win2000) << row.system;
         EXPECT_EQ(OSversion::IsWinXP(), row.xp) << row.system;
+        EXPECT_EQ(OSversion::IsNTFamily(), row.ntFamily) << row.system;
     }
 }
 

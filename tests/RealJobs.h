@@ -12,6 +12,7 @@
 #include <vector>
 
 #ifdef _WIN32
+#include "WideText.h"
 #include <windows.h>
 #else
 #include <fcntl.h>
@@ -62,22 +63,25 @@ inline std::string wavpackTool(const std::string& name) {
     return path;
 }
 
-// Runs a command line with no input and its output appended to `log`; gives its exit status.
-inline int runCommandLine(std::string commandLine, const std::string& log) {
+// Runs a command line with no input and its output appended to `log`; gives its exit status. The
+// texts are UTF-8, as the program keeps them, and reach Windows whole through its wide routines.
+inline int runCommandLine(const std::string& commandLine, const std::string& log) {
     SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    const HANDLE output = ::CreateFileA(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, &inherited,
-                                        OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE output =
+        ::CreateFileW(platform::widen(log).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, &inherited,
+                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     const HANDLE input =
-        ::CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ, &inherited, OPEN_EXISTING, 0, nullptr);
-    STARTUPINFOA startup{};
+        ::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ, &inherited, OPEN_EXISTING, 0, nullptr);
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = input;
     startup.hStdOutput = output;
     startup.hStdError = output;
     PROCESS_INFORMATION process{};
-    const bool started = ::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0,
-                                          nullptr, nullptr, &startup, &process);
+    std::wstring wide = platform::widen(commandLine);
+    const bool started = ::CreateProcessW(nullptr, wide.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                          nullptr, &startup, &process);
     ::CloseHandle(input);
     ::CloseHandle(output);
     if (!started)
@@ -108,27 +112,12 @@ inline Status runScriptLogged(const std::string& script, const std::string& log)
     return succeeded();
 }
 
-// Starts the job script as the program does, through the console start, and waits until the
-// command interpreter and everything it started have ended. They are all counted in one job
-// object that holds this process and, by inheritance, every process it starts.
-inline Status runScript(const std::string& script, const std::string&) {
-    static const HANDLE job = [] {
-        const HANDLE made = ::CreateJobObjectA(nullptr, nullptr);
-        ::AssignProcessToJobObject(made, ::GetCurrentProcess());
-        return made;
-    }();
-    if (Status started = platform::startConsole(script, "Quendral - wavpack"); !started)
-        return started;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION counts{};
-    do {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ::QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &counts,
-                                    sizeof counts, nullptr);
-    } while (counts.ActiveProcesses > 1 && std::chrono::steady_clock::now() < deadline);
-    if (counts.ActiveProcesses > 1)
-        return Status::failure("the script was still running after two minutes");
-    return succeeded();
+// Runs the job script as the console start does, with the program folder in its variable, but
+// with no input, so that its closing "pause" goes on at once, and with its output in `log`.
+inline Status runScript(const std::string& script, const std::string& log) {
+    ::SetEnvironmentVariableW(platform::widen(platform::kProgramFolderVariable).c_str(),
+                              platform::widen(platform::programFolder()).c_str());
+    return runScriptLogged(script, log);
 }
 
 #else

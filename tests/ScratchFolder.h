@@ -11,31 +11,21 @@
 #include <string>
 
 #ifdef _WIN32
-#include <windows.h>
+#include "WideText.h"
 #endif
 
-// Paths as the program handles them: bytes in the system's code page (the ANSI code page on
-// Windows, where the standard library would take them as UTF-8), with the system's separators.
+// Paths as the program handles them: UTF-8 on Windows too, where the program hands the system
+// wide text; bytes elsewhere. With the system's separators.
 inline std::filesystem::path pathOf(const std::string& text) {
 #ifdef _WIN32
-    const int size =
-        ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-    return std::filesystem::path(wide).make_preferred();
+    return std::filesystem::path(platform::widen(text)).make_preferred();
 #else
     return text;
 #endif
 }
 inline std::string textOf(const std::filesystem::path& path) {
 #ifdef _WIN32
-    const std::wstring& wide = path.native();
-    const int size = ::WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()),
-                                           nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size,
-                          nullptr, nullptr);
-    return text;
+    return platform::narrow(path.native());
 #else
     return path.string();
 #endif

@@ -582,6 +582,7 @@ struct TrickyFolder {
         {"star*.wav", Kind::File, false, true},
         {"q?.wv", Kind::File, true, false},
         {"\xe9t\xe9.WAV", Kind::File, false, true},
+        {"\u00e9t\u00e9 \u5c71.wv", Kind::File, true, false},
         {"x.wvx", Kind::File, false, false},
         {"x.wa", Kind::File, false, false},
         {"wav", Kind::File, false, false},
@@ -593,12 +594,12 @@ struct TrickyFolder {
     };
 
     TrickyFolder() {
-        // Windows names can't hold wildcards or end in a blank, and only an administrator may
-        // make links.
+        // Windows names can't hold wildcards or end in a blank, are letters and not bytes (the
+        // Latin-1 bytes are a name on Linux only), and only an administrator may make links.
         if (platform::kScriptKind == platform::ScriptKind::Batch)
             std::erase_if(entries, [](const Entry& entry) {
                 return entry.name.find_first_of("*?") != std::string::npos ||
-                       entry.name.back() == ' ' ||
+                       entry.name.back() == ' ' || entry.name[0] == '\xe9' ||
                        (entry.kind != Kind::File && entry.kind != Kind::Folder);
             });
         for (int i = 0; i < 300; ++i) {

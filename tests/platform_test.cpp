@@ -44,6 +44,19 @@ TEST(StartConsole, RunsTheBatchFileWhereverItIs) {
     }
 }
 
+// A batch file in a folder that no code page of the console spells finds its own folder, and the
+// program folder through the variable the console start sets.
+TEST(StartConsole, RunsTheBatchFileInAFolderOfAnyScriptAndNamesTheProgramFolder) {
+    ScratchFolder folder;
+    const std::string script =
+        folder.write("\u03a8\u03ac\u03ba\u03b5\u03bb\u03bf\u03c2 \u5c71\u7530 \U0001F3B5\\go.bat",
+                     "@echo off\r\necho %QUENDRAL_FOLDER%> \"%~dp0done.txt\"\r\n");
+    const std::string marker = script.substr(0, script.size() - 6) + "done.txt";
+    ASSERT_TRUE(platform::startConsole(script, "Quendral - wavpack"));
+    ASSERT_TRUE(waitForFile(marker));
+    EXPECT_EQ(readFile(marker), platform::programFolder() + "\r\n");
+}
+
 #else
 
 // A stand-in terminal emulator: notes its arguments, then runs the command after its execute flag

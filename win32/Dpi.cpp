@@ -3,6 +3,7 @@
 #include "Dpi.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace Twips {
 
@@ -38,12 +39,12 @@ RECT toPixels(const WindowDescription::TwipRect& twips, int dpi) {
 } // namespace Twips
 
 SIZE captionSize(HWND control, HFONT font) {
-    char text[256] = {};
-    ::GetWindowTextA(control, text, sizeof text);
+    wchar_t text[256] = {};
+    ::GetWindowTextW(control, text, static_cast<int>(std::size(text)));
     HDC context = ::GetDC(control);
     HGDIOBJ old = ::SelectObject(context, font);
     SIZE size{};
-    ::GetTextExtentPoint32A(context, text, lstrlenA(text), &size);
+    ::GetTextExtentPoint32W(context, text, lstrlenW(text), &size);
     ::SelectObject(context, old);
     ::ReleaseDC(control, context);
     return size;

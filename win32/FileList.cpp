@@ -5,6 +5,7 @@
 #include "OpenFileDialog.h"
 #include "ProgramMessage.h"
 #include "SystemRoutine.h"
+#include "WideText.h"
 #include "WindowDescription.h"
 
 #include <commctrl.h>
@@ -15,7 +16,7 @@ namespace m_ListView {
 void AutoSizeLastColumn(HWND listView) {
     HWND header = ListView_GetHeader(listView);
     const int count = Header_GetItemCount(header);
-    ::SendMessageA(listView, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(count - 1),
+    ::SendMessageW(listView, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(count - 1),
                    LVSCW_AUTOSIZE_USEHEADER);
 }
 
@@ -24,46 +25,48 @@ void AutoSizeLastColumn(HWND listView) {
 namespace {
 
 constexpr UINT_PTR kSubclassId = 1;
-// The longest name a row gives back whole.
-constexpr int kTextBufferLength = 32768;
 
 int rowCount(HWND list) {
-    return static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    return static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
 }
 
 int nextRow(HWND list, int after, UINT flags) {
     return static_cast<int>(
-        ::SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(after), MAKELPARAM(flags, 0)));
+        ::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(after), MAKELPARAM(flags, 0)));
 }
 
-std::string rowText(HWND list, int row) {
-    std::string text(kTextBufferLength, '\0');
-    LVITEMA item{};
-    item.pszText = text.data();
-    item.cchTextMax = kTextBufferLength;
-    const auto length = ::SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row),
-                                       reinterpret_cast<LPARAM>(&item));
-    text.resize(static_cast<std::size_t>(length));
-    return text;
+// The list view gives no row's length, only as much of it as the buffer holds: the buffer, reused
+// for every row, grows until a row fits with room to spare.
+std::string rowText(HWND list, int row, std::wstring& buffer) {
+    for (;;) {
+        LVITEMW item{};
+        item.pszText = buffer.data();
+        item.cchTextMax = static_cast<int>(buffer.size());
+        const auto length = static_cast<std::size_t>(::SendMessageW(
+            list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item)));
+        if (length + 1 < buffer.size())
+            return platform::narrow(std::wstring_view(buffer.data(), length));
+        buffer.resize(buffer.size() * 2);
+    }
 }
 
 void setRowState(HWND list, int row, UINT state, UINT mask) {
-    LVITEMA item{};
+    LVITEMW item{};
     item.state = state;
     item.stateMask = mask;
-    ::SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+    ::SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
                    reinterpret_cast<LPARAM>(&item));
 }
 
 std::vector<std::string> droppedPaths(HDROP dropped) {
     static auto* const query =
-        systemRoutine<decltype(::DragQueryFileA)>("shell32.dll", "DragQueryFileA");
+        systemRoutine<decltype(::DragQueryFileW)>("shell32.dll", "DragQueryFileW");
     std::vector<std::string> paths;
     const UINT count = query(dropped, 0xFFFFFFFF, nullptr, 0);
     for (UINT index = 0; index < count; ++index) {
-        std::string path(query(dropped, index, nullptr, 0) + 1, '\0');
+        std::wstring path(query(dropped, index, nullptr, 0) + 1, L'\0');
         path.resize(query(dropped, index, path.data(), static_cast<UINT>(path.size())));
-        paths.push_back(std::move(path));
+        paths.push_back(platform::narrow(path));
     }
     return paths;
 }
@@ -71,29 +74,34 @@ std::vector<std::string> droppedPaths(HDROP dropped) {
 } // namespace
 
 FileList::FileList(HWND listView) : m_list(listView) {
-    ::SendMessageA(m_list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT,
+    ::SendMessageW(m_list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT,
                    LVS_EX_FULLROWSELECT);
-    LVCOLUMNA column{};
+    std::wstring header = platform::widen(WindowDescription::kFileListHeader);
+    LVCOLUMNW column{};
     column.mask = LVCF_TEXT;
-    column.pszText = const_cast<char*>(WindowDescription::kFileListHeader);
-    ::SendMessageA(m_list, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
+    column.pszText = header.data();
+    ::SendMessageW(m_list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
     ::SetWindowSubclass(m_list, listProcedure, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
 }
 
 std::vector<ListEntry> FileList::entries() const {
     std::vector<ListEntry> entries;
-    for (int row = 0; row < rowCount(m_list); ++row)
-        entries.push_back({m_tags.at(static_cast<std::size_t>(row)), rowText(m_list, row)});
+    const int rows = rowCount(m_list);
+    entries.reserve(static_cast<std::size_t>(rows));
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (int row = 0; row < rows; ++row)
+        entries.push_back({m_tags.at(static_cast<std::size_t>(row)), rowText(m_list, row, buffer)});
     return entries;
 }
 
 void FileList::append(const std::vector<ListEntry>& added) {
     for (const ListEntry& entry : added) {
-        LVITEMA item{};
+        std::wstring text = platform::widen(entry.Text);
+        LVITEMW item{};
         item.mask = LVIF_TEXT;
         item.iItem = rowCount(m_list);
-        item.pszText = const_cast<char*>(entry.Text.c_str());
-        ::SendMessageA(m_list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+        item.pszText = text.data();
+        ::SendMessageW(m_list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
         m_tags.push_back(entry.Tag);
     }
 }
@@ -121,8 +129,8 @@ void FileList::tellLeftOut(HWND owner, std::size_t count) {
 // current entry on as rows go.
 void FileList::removeSelected() {
     for (int row = rowCount(m_list) - 1; row >= 0; --row) {
-        if (::SendMessageA(m_list, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED)) {
-            ::SendMessageA(m_list, LVM_DELETEITEM, static_cast<WPARAM>(row), 0);
+        if (::SendMessageW(m_list, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED)) {
+            ::SendMessageW(m_list, LVM_DELETEITEM, static_cast<WPARAM>(row), 0);
             m_tags.erase(m_tags.begin() + row);
         }
     }
@@ -137,7 +145,7 @@ void FileList::markCurrent() {
 }
 
 void FileList::clearEntries() {
-    ::SendMessageA(m_list, LVM_DELETEALLITEMS, 0, 0);
+    ::SendMessageW(m_list, LVM_DELETEALLITEMS, 0, 0);
     m_tags.clear();
     m_ListView::AutoSizeLastColumn(m_list);
 }

@@ -2,6 +2,7 @@
 #include "FolderDialog.h"
 
 #include "SystemRoutine.h"
+#include "WideText.h"
 
 #include <shlobj.h>
 
@@ -12,27 +13,46 @@ namespace {
 // Room for the longest path the system gives, and then some.
 constexpr std::size_t kPathBufferLength = 512;
 
+// The folder dialog is a COM object, which needs COM started for the thread that shows it.
+class ComForThisThread {
+public:
+    ComForThisThread()
+        : m_started(SUCCEEDED(
+              systemRoutine<decltype(::CoInitializeEx)>("ole32.dll", "CoInitializeEx")(
+                  nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
+    ~ComForThisThread() {
+        if (m_started)
+            systemRoutine<decltype(::CoUninitialize)>("ole32.dll", "CoUninitialize")();
+    }
+    ComForThisThread(const ComForThisThread&) = delete;
+    ComForThisThread& operator=(const ComForThisThread&) = delete;
+
+private:
+    bool m_started;
+};
+
 std::string askSystem(HWND owner, const std::string& title) {
-    BROWSEINFOA request{};
+    const ComForThisThread com;
+    const std::wstring caption = platform::widen(title);
+    BROWSEINFOW request{};
     request.hwndOwner = owner;
-    request.lpszTitle = title.c_str();
+    request.lpszTitle = caption.c_str();
     request.ulFlags = BIF_RETURNONLYFSDIRS;
     static auto* const browse =
-        systemRoutine<decltype(::SHBrowseForFolderA)>("shell32.dll", "SHBrowseForFolderA");
+        systemRoutine<decltype(::SHBrowseForFolderW)>("shell32.dll", "SHBrowseForFolderW");
     static auto* const pathOf =
-        systemRoutine<decltype(::SHGetPathFromIDListA)>("shell32.dll", "SHGetPathFromIDListA");
+        systemRoutine<decltype(::SHGetPathFromIDListW)>("shell32.dll", "SHGetPathFromIDListW");
     static auto* const release =
         systemRoutine<decltype(::CoTaskMemFree)>("ole32.dll", "CoTaskMemFree");
     PIDLIST_ABSOLUTE chosen = browse(&request);
     if (chosen == nullptr)
         return {};
-    std::string path(kPathBufferLength, ' ');
+    std::wstring path(kPathBufferLength, L'\0');
     const bool found = pathOf(chosen, path.data());
     release(chosen);
     if (!found)
         return {};
-    path.resize(path.find('\0'));
-    return path;
+    return platform::narrow(path.c_str());
 }
 
 FolderDialog& folderDialog() {

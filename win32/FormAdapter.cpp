@@ -151,7 +151,7 @@ public:
         if (!exists(item) || !platform::equalIgnoringCase(name, "Width"))
             return noSuchProperty(name);
         const auto pixels = static_cast<int>(
-            ::SendMessageA(m_list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(item - 1), 0));
+            ::SendMessageW(m_list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(item - 1), 0));
         return found(Twips::fromPixels(pixels, Twips::dpiOf(m_list)));
     }
 
@@ -161,7 +161,7 @@ public:
         const double* twips = std::get_if<double>(&value);
         if (!twips || *twips < 0)
             return refused(name);
-        ::SendMessageA(m_list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(item - 1),
+        ::SendMessageW(m_list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(item - 1),
                        Twips::toPixels(*twips, Twips::dpiOf(m_list)));
         return succeeded();
     }

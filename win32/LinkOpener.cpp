@@ -2,6 +2,7 @@
 #include "LinkOpener.h"
 
 #include "SystemRoutine.h"
+#include "WideText.h"
 
 #include <shellapi.h>
 
@@ -11,8 +12,8 @@ namespace {
 
 void openWithShell(HWND window, const std::string& target) {
     static auto* const execute =
-        systemRoutine<decltype(::ShellExecuteA)>("shell32.dll", "ShellExecuteA");
-    execute(window, "Open", target.c_str(), "", "", SW_SHOWNORMAL);
+        systemRoutine<decltype(::ShellExecuteW)>("shell32.dll", "ShellExecuteW");
+    execute(window, L"Open", platform::widen(target).c_str(), L"", L"", SW_SHOWNORMAL);
 }
 
 Opener& current() {

@@ -7,16 +7,16 @@ namespace {
 constexpr double kFontPoints = 8.25;
 constexpr double kPointsPerInch = 72;
 // Windows' dialog font, which it maps to Tahoma.
-constexpr char kFontFace[] = "MS Shell Dlg 2";
+constexpr wchar_t kFontFace[] = L"MS Shell Dlg 2";
 } // namespace
 
 HFONT createWindowFont(int dpi, int weight, bool underline) {
-    LOGFONTA font{};
+    LOGFONTW font{};
     font.lfHeight = -static_cast<LONG>(std::lround(kFontPoints * dpi / kPointsPerInch));
     font.lfWeight = weight;
     font.lfUnderline = underline;
     font.lfCharSet = DEFAULT_CHARSET;
     font.lfQuality = CLEARTYPE_QUALITY;
-    lstrcpynA(font.lfFaceName, kFontFace, LF_FACESIZE);
-    return ::CreateFontIndirectA(&font);
+    lstrcpynW(font.lfFaceName, kFontFace, LF_FACESIZE);
+    return ::CreateFontIndirectW(&font);
 }

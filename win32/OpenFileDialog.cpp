@@ -3,7 +3,9 @@
 #include "OpenFileDialog.h"
 
 #include "SystemRoutine.h"
+#include "WideText.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -23,9 +25,9 @@ DialogState& state() {
     return dialogState;
 }
 
-BOOL askSystem(OPENFILENAMEA& request) {
+BOOL askSystem(OPENFILENAMEW& request) {
     static auto* const ask =
-        systemRoutine<decltype(::GetOpenFileNameA)>("comdlg32.dll", "GetOpenFileNameA");
+        systemRoutine<decltype(::GetOpenFileNameW)>("comdlg32.dll", "GetOpenFileNameW");
     return ask(&request);
 }
 
@@ -56,15 +58,23 @@ LRESULT centre(int code, WPARAM wParam, bool overOwner) {
 }
 
 // The file buffer up to and including the pair of NULs that closes a multiple choice.
-std::string usedPart(const std::string& buffer) {
-    const std::size_t end = buffer.find(std::string_view("\0\0", 2));
-    return end == std::string::npos ? buffer : buffer.substr(0, end + 2);
+std::wstring usedPart(const std::wstring& buffer) {
+    const std::size_t end = buffer.find(std::wstring_view(L"\0\0", 2));
+    return end == std::wstring::npos ? buffer : buffer.substr(0, end + 2);
+}
+
+// The dialog's answer in the program's text; the offset of the file name counts bytes then.
+DialogReply replyOf(const std::wstring& file, WORD fileOffset, const wchar_t* title) {
+    const std::wstring used = usedPart(file);
+    const std::size_t offset = std::min<std::size_t>(fileOffset, used.size());
+    return {true, platform::narrow(used), platform::narrow(used.substr(0, offset)).size(),
+            platform::narrow(title)};
 }
 
 HINSTANCE instanceOf(HWND owner) {
     if (owner == nullptr)
-        return ::GetModuleHandleA(nullptr);
-    return reinterpret_cast<HINSTANCE>(::GetWindowLongPtrA(owner, GWLP_HINSTANCE));
+        return ::GetModuleHandleW(nullptr);
+    return reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(owner, GWLP_HINSTANCE));
 }
 
 } // namespace
@@ -86,21 +96,23 @@ FileDialogResult RunFileDialog(HWND owner, bool centreOverOwner) {
     DialogRequest& request = requestRecord();
     setRunOptions(request);
     state().owner = owner;
-    std::string file(request.fileBufferLength, '\0');
-    std::string title(request.fileTitleLength, '\0');
-    OPENFILENAMEA record{};
+    std::wstring file(request.fileBufferLength, L'\0');
+    std::wstring title(request.fileTitleLength, L'\0');
+    const std::wstring filter = platform::widen(request.filter);
+    const std::wstring caption = platform::widen(request.title);
+    OPENFILENAMEW record{};
     record.lStructSize = sizeof record;
     record.hwndOwner = owner;
-    record.lpstrFilter = request.filter.c_str();
+    record.lpstrFilter = filter.c_str();
     record.nFilterIndex = request.filterIndex;
     record.lpstrFile = file.data();
     record.nMaxFile = static_cast<DWORD>(file.size());
     record.lpstrFileTitle = title.data();
     record.nMaxFileTitle = static_cast<DWORD>(title.size());
-    record.lpstrTitle = request.title.c_str();
+    record.lpstrTitle = caption.c_str();
     record.Flags = request.flags;
     state().hook =
-        ::SetWindowsHookExA(WH_CBT, centreOverOwner ? CenterOnOwnerHook : CenterOnScreenHook,
+        ::SetWindowsHookExW(WH_CBT, centreOverOwner ? CenterOnOwnerHook : CenterOnScreenHook,
                             instanceOf(owner), ::GetCurrentThreadId());
     const BOOL chosen = dialogRunner()(record);
     // A dialog that never came up leaves its hook behind.
@@ -109,7 +121,7 @@ FileDialogResult RunFileDialog(HWND owner, bool centreOverOwner) {
     if (!chosen)
         return readReply({});
     request.filterIndex = record.nFilterIndex;
-    return readReply({true, usedPart(file), record.nFileOffset, title.c_str()});
+    return readReply(replyOf(file, record.nFileOffset, title.c_str()));
 }
 
 void setDialogRunner(DialogRunner runner) {

@@ -21,8 +21,8 @@ FileDialogResult ShowOpenDialog(HWND owner, std::string_view filterText, bool ce
 // Runs the dialog with the request record as ShowOpenDialog prepared it.
 FileDialogResult RunFileDialog(HWND owner, bool centreOverOwner);
 
-// The modal run of the dialog: GetOpenFileNameA unless a test answers it.
-using DialogRunner = std::function<BOOL(OPENFILENAMEA& request)>;
+// The modal run of the dialog: GetOpenFileNameW unless a test answers it.
+using DialogRunner = std::function<BOOL(OPENFILENAMEW& request)>;
 // An empty runner restores the system's dialog.
 void setDialogRunner(DialogRunner runner);
 

@@ -1,6 +1,7 @@
 // The program's message box: one OK button, no icon, the program's title as caption.
 #include "ProgramMessage.h"
 
+#include "WideText.h"
 #include "f_INI.h"
 
 namespace ProgramMessage {
@@ -8,7 +9,8 @@ namespace ProgramMessage {
 namespace {
 
 void showReal(HWND owner, const std::string& text) {
-    ::MessageBoxA(owner, text.c_str(), f_INI::kProgramTitle, MB_OK);
+    ::MessageBoxW(owner, platform::widen(text).c_str(), platform::widen(f_INI::kProgramTitle).c_str(),
+                  MB_OK);
 }
 
 Shower& current() {

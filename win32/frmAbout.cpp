@@ -3,6 +3,7 @@
 
 #include "Dpi.h"
 #include "LinkOpener.h"
+#include "WideText.h"
 #include "Look.h"
 #include "WindowDescription.h"
 #include "WindowPlacement.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr char kWindowClass[] = "QuendralAbout";
+constexpr wchar_t kWindowClass[] = L"QuendralAbout";
 constexpr DWORD kWindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kWindowExtendedStyle = WS_EX_DLGMODALFRAME;
 constexpr COLORREF kLinkColour = RGB(0, 0, 255);
@@ -25,14 +26,14 @@ constexpr int kFirstControlId = 100;
 
 void registerWindowClass() {
     static const ATOM registered = [] {
-        WNDCLASSEXA windowClass{};
+        WNDCLASSEXW windowClass{};
         windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = ::DefWindowProcA;
-        windowClass.hInstance = ::GetModuleHandleA(nullptr);
+        windowClass.lpfnWndProc = ::DefWindowProcW;
+        windowClass.hInstance = ::GetModuleHandleW(nullptr);
         windowClass.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
         windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
         windowClass.lpszClassName = kWindowClass;
-        return ::RegisterClassExA(&windowClass);
+        return ::RegisterClassExW(&windowClass);
     }();
     (void)registered;
 }
@@ -54,13 +55,13 @@ void placeAt(HWND control, WindowDescription::TwipPoint place, int dpi) {
 
 // The picture is drawn for the standard DPI and grows with the screen's.
 HBITMAP loadPicture(int dpi) {
-    auto* picture = static_cast<HBITMAP>(::LoadImageA(::GetModuleHandleA(nullptr),
-                                                      MAKEINTRESOURCEA(IDB_WAVPACK), IMAGE_BITMAP,
+    auto* picture = static_cast<HBITMAP>(::LoadImageW(::GetModuleHandleW(nullptr),
+                                                      MAKEINTRESOURCEW(IDB_WAVPACK), IMAGE_BITMAP,
                                                       0, 0, LR_DEFAULTCOLOR));
     if (dpi == USER_DEFAULT_SCREEN_DPI)
         return picture;
     BITMAP size{};
-    ::GetObjectA(picture, sizeof size, &size);
+    ::GetObjectW(picture, sizeof size, &size);
     return static_cast<HBITMAP>(
         ::CopyImage(picture, IMAGE_BITMAP, ::MulDiv(size.bmWidth, dpi, USER_DEFAULT_SCREEN_DPI),
                     ::MulDiv(size.bmHeight, dpi, USER_DEFAULT_SCREEN_DPI), LR_COPYDELETEORG));
@@ -76,17 +77,18 @@ frmAbout::frmAbout(HWND owner, bool mainWindowOnTop) {
     ::AdjustWindowRectExForDpi(&outer, kWindowStyle, FALSE, kWindowExtendedStyle,
                                static_cast<UINT>(dpi));
     m_window =
-        ::CreateWindowExA(kWindowExtendedStyle, kWindowClass, WindowDescription::kAboutCaption,
+        ::CreateWindowExW(kWindowExtendedStyle, kWindowClass,
+                          platform::widen(WindowDescription::kAboutCaption).c_str(),
                           kWindowStyle, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
-                          owner, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+                          owner, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     if (m_window == nullptr)
         throw std::runtime_error("the about window could not be made");
-    ::SetWindowLongPtrA(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    ::SetWindowLongPtrA(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProcedure));
+    ::SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    ::SetWindowLongPtrW(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProcedure));
     m_font = createWindowFont(Twips::dpiOf(m_window));
     m_linkFont = createWindowFont(Twips::dpiOf(m_window), FW_NORMAL, true);
     createControls();
-    ::SetWindowTextA(m_version, versionText().c_str());
+    ::SetWindowTextW(m_version, platform::widen(versionText()).c_str());
     fitToCaption(m_version, m_font);
     m_Main::CenterForm(m_window);
     if (mainWindowOnTop)
@@ -111,10 +113,10 @@ void frmAbout::showModal(HWND owner, bool mainWindowOnTop) {
     ::EnableWindow(owner, FALSE);
     about.show();
     MSG message{};
-    while (about.m_window != nullptr && ::GetMessageA(&message, nullptr, 0, 0) > 0) {
-        if (!::IsDialogMessageA(about.m_window, &message)) {
+    while (about.m_window != nullptr && ::GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (!::IsDialogMessageW(about.m_window, &message)) {
             ::TranslateMessage(&message);
-            ::DispatchMessageA(&message);
+            ::DispatchMessageW(&message);
         }
     }
     if (message.message == WM_QUIT)
@@ -123,11 +125,11 @@ void frmAbout::showModal(HWND owner, bool mainWindowOnTop) {
     ::SetActiveWindow(owner);
 }
 
-HWND frmAbout::addControl(const char* windowClass, const char* caption, DWORD style, int id) {
-    HWND control = ::CreateWindowExA(
-        0, windowClass, caption, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, m_window,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleA(nullptr), nullptr);
-    ::SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
+HWND frmAbout::addControl(const char* caption, DWORD style, int id) {
+    HWND control = ::CreateWindowExW(
+        0, L"STATIC", platform::widen(caption).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, m_window,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
+    ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
     return control;
 }
 
@@ -136,12 +138,12 @@ void frmAbout::createControls() {
     // The tip window belongs to no window: Wine keeps a window that owns a top-most popup out of
     // the top-most band. It lifts itself to the top whenever it shows a tip.
     m_toolTips =
-        ::CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+        ::CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
-                          nullptr, ::GetModuleHandleA(nullptr), nullptr);
+                          nullptr, ::GetModuleHandleW(nullptr), nullptr);
     int id = kFirstControlId;
     for (const WindowDescription::AboutLabel& spec : WindowDescription::aboutLabels()) {
-        HWND label = addControl("STATIC", spec.caption, SS_LEFT | SS_NOTIFY, id++);
+        HWND label = addControl(spec.caption, SS_LEFT | SS_NOTIFY, id++);
         placeAt(label, spec.place, dpi);
         fitToCaption(label, m_font);
         addToolTip(label, spec.toolTip);
@@ -154,14 +156,14 @@ void frmAbout::createControls() {
     }
     // The rule takes no mouse: moving over it is moving over the background.
     const WindowDescription::TwipRect rule = WindowDescription::kRulePlace;
-    HWND line = addControl("STATIC", "", SS_ETCHEDHORZ, id++);
+    HWND line = addControl("", SS_ETCHEDHORZ, id++);
     const RECT linePlace = Twips::toPixels(rule, dpi);
     ::SetWindowPos(line, nullptr, linePlace.left, linePlace.top, linePlace.right - linePlace.left,
                    2, SWP_NOZORDER);
 
     m_bitmap = loadPicture(dpi);
-    m_picture = addControl("STATIC", "", SS_BITMAP | SS_NOTIFY, id++);
-    ::SendMessageA(m_picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_bitmap));
+    m_picture = addControl("", SS_BITMAP | SS_NOTIFY, id++);
+    ::SendMessageW(m_picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_bitmap));
     placeAt(m_picture, WindowDescription::kPicturePlace, dpi);
     addToolTip(m_picture, WindowDescription::kPictureToolTip);
     ::SetWindowSubclass(m_picture, linkProcedure, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
@@ -170,13 +172,14 @@ void frmAbout::createControls() {
 void frmAbout::addToolTip(HWND control, const char* text) {
     if (*text == '\0')
         return;
-    TTTOOLINFOA tool{};
+    std::wstring wideText = platform::widen(text);
+    TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     tool.hwnd = m_window;
     tool.uId = reinterpret_cast<UINT_PTR>(control);
-    tool.lpszText = const_cast<char*>(text);
-    ::SendMessageA(m_toolTips, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    tool.lpszText = wideText.data();
+    ::SendMessageW(m_toolTips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 int frmAbout::descriptionIndexOf(HWND control) const {
@@ -192,7 +195,7 @@ void frmAbout::setLinkLook(int index, bool link) {
         return;
     m_linkLook[static_cast<std::size_t>(index)] = link;
     HWND label = lblDescription(index);
-    ::SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(link ? m_linkFont : m_font), FALSE);
+    ::SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(link ? m_linkFont : m_font), FALSE);
     ::InvalidateRect(label, nullptr, TRUE);
 }
 
@@ -239,9 +242,9 @@ LRESULT CALLBACK frmAbout::linkProcedure(HWND control, UINT message, WPARAM wPar
 
 LRESULT CALLBACK frmAbout::windowProcedure(HWND window, UINT message, WPARAM wParam,
                                            LPARAM lParam) {
-    auto* self = reinterpret_cast<frmAbout*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+    auto* self = reinterpret_cast<frmAbout*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self == nullptr)
-        return ::DefWindowProcA(window, message, wParam, lParam);
+        return ::DefWindowProcW(window, message, wParam, lParam);
     return self->handle(message, wParam, lParam);
 }
 
@@ -269,10 +272,10 @@ LRESULT frmAbout::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_NCDESTROY:
         ::DestroyWindow(m_toolTips);
-        ::SetWindowLongPtrA(m_window, GWLP_USERDATA, 0);
+        ::SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
         m_window = nullptr;
         return 0;
     default:
-        return ::DefWindowProcA(m_window, message, wParam, lParam);
+        return ::DefWindowProcW(m_window, message, wParam, lParam);
     }
 }

@@ -38,7 +38,7 @@ private:
     static LRESULT CALLBACK linkProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
                                           UINT_PTR id, DWORD_PTR self);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
-    HWND addControl(const char* windowClass, const char* caption, DWORD style, int id);
+    HWND addControl(const char* caption, DWORD style, int id);
     void createControls();
     void addToolTip(HWND control, const char* text);
     void setLinkLook(int index, bool link);

@@ -6,6 +6,7 @@
 #include "FormAdapter.h"
 #include "Look.h"
 #include "ProgramMessage.h"
+#include "WideText.h"
 #include "WindowPlacement.h"
 #include "f_INI.h"
 #include "frmAbout.h"
@@ -28,7 +29,7 @@ using WindowDescription::TwipRect;
 
 namespace {
 
-constexpr char kWindowClass[] = "QuendralMain";
+constexpr wchar_t kWindowClass[] = L"QuendralMain";
 constexpr int kFirstControlId = 100;
 constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW;
 // A drop-down list's window also holds its opened list: room for its two entries and more.
@@ -38,7 +39,7 @@ constexpr int kToolTipWidthInTwips = 6000;
 constexpr UINT kAddToolTips = WM_APP;
 
 struct WindowClass {
-    const char* name;
+    const wchar_t* name;
     DWORD style;
     DWORD extendedStyle;
 };
@@ -47,33 +48,33 @@ WindowClass classOf(ControlKind kind) {
     switch (kind) {
     case ControlKind::Command:
     case ControlKind::BoldCommand:
-        return {"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0};
+        return {L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0};
     case ControlKind::PushToggle:
-        return {"BUTTON", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP, 0};
+        return {L"BUTTON", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP, 0};
     // Grayed is a value the settings may hold; a click only ever checks or clears.
     case ControlKind::CheckBox:
-        return {"BUTTON", BS_3STATE | WS_TABSTOP, 0};
+        return {L"BUTTON", BS_3STATE | WS_TABSTOP, 0};
     case ControlKind::OptionButton:
-        return {"BUTTON", BS_RADIOBUTTON | WS_TABSTOP, 0};
+        return {L"BUTTON", BS_RADIOBUTTON | WS_TABSTOP, 0};
     case ControlKind::TextBox:
-        return {"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
+        return {L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
     case ControlKind::CentredTextBox:
-        return {"EDIT", ES_AUTOHSCROLL | ES_CENTER | WS_TABSTOP, WS_EX_CLIENTEDGE};
+        return {L"EDIT", ES_AUTOHSCROLL | ES_CENTER | WS_TABSTOP, WS_EX_CLIENTEDGE};
     case ControlKind::DropDownList:
-        return {"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0};
+        return {L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0};
     case ControlKind::Frame:
-        return {"BUTTON", BS_GROUPBOX, 0};
+        return {L"BUTTON", BS_GROUPBOX, 0};
     // A label takes the mouse, so its tool tip shows.
     case ControlKind::Label:
-        return {"STATIC", SS_LEFT | SS_NOTIFY, 0};
+        return {L"STATIC", SS_LEFT | SS_NOTIFY, 0};
     // The list takes files and folders dropped from the shell.
     case ControlKind::FileList:
-        return {WC_LISTVIEWA, LVS_REPORT | LVS_SHOWSELALWAYS | WS_TABSTOP,
+        return {WC_LISTVIEWW, LVS_REPORT | LVS_SHOWSELALWAYS | WS_TABSTOP,
                 WS_EX_CLIENTEDGE | WS_EX_ACCEPTFILES};
     case ControlKind::Tabs:
-        return {WC_TABCONTROLA, WS_CLIPSIBLINGS | WS_TABSTOP, 0};
+        return {WC_TABCONTROLW, WS_CLIPSIBLINGS | WS_TABSTOP, 0};
     }
-    return {"STATIC", 0, 0};
+    return {L"STATIC", 0, 0};
 }
 
 // Every focus stop but the mode buttons starts a group of its own, so the arrow keys move among
@@ -87,12 +88,11 @@ bool holdsText(ControlKind kind) {
     return kind == ControlKind::TextBox || kind == ControlKind::CentredTextBox;
 }
 
-// The text of a window in the ANSI code page, as the settings file holds it.
 std::string windowText(HWND window) {
-    std::string text(static_cast<std::size_t>(::GetWindowTextLengthA(window)) + 1, '\0');
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(
-        ::GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
-    return text;
+        ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return platform::narrow(text);
 }
 
 bool inButtonColumn(std::string_view name) {
@@ -102,18 +102,18 @@ bool inButtonColumn(std::string_view name) {
 
 void registerWindowClass() {
     static const ATOM registered = [] {
-        WNDCLASSEXA windowClass{};
+        WNDCLASSEXW windowClass{};
         windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = ::DefWindowProcA;
-        windowClass.hInstance = ::GetModuleHandleA(nullptr);
-        windowClass.hIcon = ::LoadIconA(windowClass.hInstance, MAKEINTRESOURCEA(IDI_QUENDRAL));
+        windowClass.lpfnWndProc = ::DefWindowProcW;
+        windowClass.hInstance = ::GetModuleHandleW(nullptr);
+        windowClass.hIcon = ::LoadIconW(windowClass.hInstance, MAKEINTRESOURCEW(IDI_QUENDRAL));
         windowClass.hIconSm = static_cast<HICON>(
-            ::LoadImageA(windowClass.hInstance, MAKEINTRESOURCEA(IDI_QUENDRAL), IMAGE_ICON,
+            ::LoadImageW(windowClass.hInstance, MAKEINTRESOURCEW(IDI_QUENDRAL), IMAGE_ICON,
                          ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), 0));
         windowClass.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
         windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
         windowClass.lpszClassName = kWindowClass;
-        return ::RegisterClassExA(&windowClass);
+        return ::RegisterClassExW(&windowClass);
     }();
     (void)registered;
 }
@@ -122,13 +122,14 @@ void registerWindowClass() {
 
 frmMain::frmMain() {
     registerWindowClass();
-    m_window = ::CreateWindowExA(0, kWindowClass, WindowDescription::kMainCaption, kWindowStyle,
+    m_window = ::CreateWindowExW(0, kWindowClass,
+                                 platform::widen(WindowDescription::kMainCaption).c_str(), kWindowStyle,
                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                 nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+                                 nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     if (m_window == nullptr)
         throw std::runtime_error("the main window could not be made");
-    ::SetWindowLongPtrA(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    ::SetWindowLongPtrA(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProcedure));
+    ::SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    ::SetWindowLongPtrW(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProcedure));
     m_dpi = Twips::dpiOf(m_window);
     makeFonts();
     // Sized before it has controls, which are then made once at their places.
@@ -163,7 +164,7 @@ void frmMain::makeFonts() {
     for (const Control& control : m_controls) {
         HFONT font = control.spec->kind == ControlKind::BoldCommand ? m_boldFont : m_font;
         if (control.handle != nullptr)
-            ::SendMessageA(control.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+            ::SendMessageW(control.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     }
 }
 
@@ -206,19 +207,21 @@ void frmMain::make(Control& control, int id, bool visible) {
                         (startsGroup(spec, windowClass.style) ? WS_GROUP : 0) |
                         (control.enabled ? 0 : WS_DISABLED) | (visible ? WS_VISIBLE : 0);
     const RECT place = pixelPlaceOf(control);
-    control.handle = ::CreateWindowExA(
+    control.handle = ::CreateWindowExW(
         windowClass.extendedStyle, windowClass.name,
-        holdsText(spec.kind) ? control.text.c_str() : spec.caption, style, place.left, place.top,
+        platform::widen(holdsText(spec.kind) ? control.text : spec.caption).c_str(), style,
+        place.left, place.top,
         place.right - place.left, place.bottom - place.top, m_window,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleA(nullptr), nullptr);
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
     HFONT font = spec.kind == ControlKind::BoldCommand ? m_boldFont : m_font;
-    ::SendMessageA(control.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    ::SendMessageW(control.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (control.check != BST_UNCHECKED)
-        ::SendMessageA(control.handle, BM_SETCHECK, static_cast<WPARAM>(control.check), 0);
+        ::SendMessageW(control.handle, BM_SETCHECK, static_cast<WPARAM>(control.check), 0);
     switch (spec.kind) {
     case ControlKind::DropDownList:
         for (const char* mode : WindowDescription::kRawModes)
-            ::SendMessageA(control.handle, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(mode));
+            ::SendMessageW(control.handle, CB_ADDSTRING, 0,
+                           reinterpret_cast<LPARAM>(platform::widen(mode).c_str()));
         if (!control.text.empty())
             selectEntry(spec.name, control.text);
         break;
@@ -240,10 +243,11 @@ void frmMain::make(Control& control, int id, bool visible) {
 void frmMain::addPages(HWND tabs) {
     int index = 0;
     for (const char* caption : WindowDescription::kPageCaptions) {
-        TCITEMA item{};
+        std::wstring text = platform::widen(caption);
+        TCITEMW item{};
         item.mask = TCIF_TEXT;
-        item.pszText = const_cast<char*>(caption);
-        ::SendMessageA(tabs, TCM_INSERTITEMA, static_cast<WPARAM>(index++),
+        item.pszText = text.data();
+        ::SendMessageW(tabs, TCM_INSERTITEMW, static_cast<WPARAM>(index++),
                        reinterpret_cast<LPARAM>(&item));
     }
 }
@@ -273,10 +277,10 @@ void frmMain::addToolTips() {
     // The tip window belongs to no window: Wine keeps a window that owns a top-most popup out of
     // the top-most band. It lifts itself to the top whenever it shows a tip.
     m_toolTips =
-        ::CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+        ::CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
-                          nullptr, ::GetModuleHandleA(nullptr), nullptr);
-    ::SendMessageA(m_toolTips, TTM_SETMAXTIPWIDTH, 0, Twips::toPixels(kToolTipWidthInTwips, dpi()));
+                          nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    ::SendMessageW(m_toolTips, TTM_SETMAXTIPWIDTH, 0, Twips::toPixels(kToolTipWidthInTwips, dpi()));
     for (const Control& control : m_controls)
         addToolTip(control);
 }
@@ -284,13 +288,14 @@ void frmMain::addToolTips() {
 // A control not made yet gets its tip when it is made.
 void frmMain::addToolTip(const Control& control) {
     if (m_toolTips != nullptr && *control.spec->toolTip != '\0' && control.handle != nullptr) {
-        TTTOOLINFOA tool{};
+        std::wstring text = platform::widen(control.spec->toolTip);
+        TTTOOLINFOW tool{};
         tool.cbSize = sizeof tool;
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
         tool.hwnd = m_window;
         tool.uId = reinterpret_cast<UINT_PTR>(control.handle);
-        tool.lpszText = const_cast<char*>(control.spec->toolTip);
-        ::SendMessageA(m_toolTips, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+        tool.lpszText = text.data();
+        ::SendMessageW(m_toolTips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
 }
 
@@ -299,7 +304,7 @@ bool frmMain::handleDialogKey(MSG& message) {
                      ::GetKeyState(VK_CONTROL) >= 0 && ::GetKeyState(VK_MENU) >= 0 &&
                      ::IsChild(m_window, message.hwnd);
     if (!tab)
-        return ::IsDialogMessageA(m_window, &message) != FALSE;
+        return ::IsDialogMessageW(m_window, &message) != FALSE;
     moveFocus(::GetKeyState(VK_SHIFT) < 0 ? -1 : 1);
     return true;
 }
@@ -321,8 +326,8 @@ void frmMain::moveFocus(int step) {
     const std::ptrdiff_t from = focused != stops.end() ? focused - stops.begin() : -step;
     HWND next = stops[static_cast<std::size_t>(((from + step) % count + count) % count)];
     ::SetFocus(next);
-    if (::SendMessageA(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
-        ::SendMessageA(next, EM_SETSEL, 0, -1);
+    if (::SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+        ::SendMessageW(next, EM_SETSEL, 0, -1);
 }
 
 const frmMain::Control* frmMain::find(std::string_view name) const {
@@ -345,7 +350,7 @@ HWND frmMain::control(std::string_view name) {
 }
 
 int frmMain::Tab() const {
-    return static_cast<int>(::SendMessageA(find("SSTab1")->handle, TCM_GETCURSEL, 0, 0));
+    return static_cast<int>(::SendMessageW(find("SSTab1")->handle, TCM_GETCURSEL, 0, 0));
 }
 
 bool frmMain::isOnTop() const {
@@ -354,13 +359,13 @@ bool frmMain::isOnTop() const {
 
 int frmMain::checkState(const Control& control) const {
     return control.handle != nullptr
-               ? static_cast<int>(::SendMessageA(control.handle, BM_GETCHECK, 0, 0))
+               ? static_cast<int>(::SendMessageW(control.handle, BM_GETCHECK, 0, 0))
                : control.check;
 }
 
 void frmMain::setCheckState(Control& control, int state) {
     if (control.handle != nullptr)
-        ::SendMessageA(control.handle, BM_SETCHECK, static_cast<WPARAM>(state), 0);
+        ::SendMessageW(control.handle, BM_SETCHECK, static_cast<WPARAM>(state), 0);
     else
         control.check = state;
 }
@@ -407,7 +412,7 @@ std::string frmMain::text(std::string_view name) const {
 void frmMain::setText(std::string_view name, const std::string& text) {
     Control& control = *find(name);
     if (control.handle != nullptr)
-        ::SetWindowTextA(control.handle, text.c_str());
+        ::SetWindowTextW(control.handle, platform::widen(text).c_str());
     else
         control.text = text;
 }
@@ -420,7 +425,7 @@ bool frmMain::selectEntry(std::string_view name, const std::string& entry) {
         return false;
     Control& control = *find(name);
     if (control.handle != nullptr)
-        ::SendMessageA(control.handle, CB_SETCURSEL, static_cast<WPARAM>(found - std::begin(modes)),
+        ::SendMessageW(control.handle, CB_SETCURSEL, static_cast<WPARAM>(found - std::begin(modes)),
                        0);
     else
         control.text = entry;
@@ -454,7 +459,7 @@ void frmMain::applyRule(const WindowDescription::DependentRule& rule) {
 }
 
 bool frmMain::isTopMost() const {
-    return (::GetWindowLongPtrA(m_window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    return (::GetWindowLongPtrW(m_window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
 }
 
 // A control shows when it is shown itself and its page, if it has one, is the selected one.
@@ -471,7 +476,7 @@ void frmMain::updateVisibility() {
         if (control.handle == nullptr)
             continue;
         const bool visible = showsOn(control, selected);
-        const bool visibleNow = (::GetWindowLongPtrA(control.handle, GWL_STYLE) & WS_VISIBLE) != 0;
+        const bool visibleNow = (::GetWindowLongPtrW(control.handle, GWL_STYLE) & WS_VISIBLE) != 0;
         if (visible != visibleNow)
             ::ShowWindow(control.handle, visible ? SW_SHOWNA : SW_HIDE);
     }
@@ -603,7 +608,7 @@ void frmMain::show() {
     ::ShowWindow(m_window, m_showCommand);
     ::UpdateWindow(m_window);
     // No tip can show before the window does, so they need not hold up its first painting.
-    ::PostMessageA(m_window, kAddToolTips, 0, 0);
+    ::PostMessageW(m_window, kAddToolTips, 0, 0);
 }
 
 // Where a control stands in the client area: the list, the button column and the tab control
@@ -697,9 +702,9 @@ void frmMain::layOut() {
 }
 
 LRESULT CALLBACK frmMain::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<frmMain*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+    auto* self = reinterpret_cast<frmMain*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self == nullptr)
-        return ::DefWindowProcA(window, message, wParam, lParam);
+        return ::DefWindowProcW(window, message, wParam, lParam);
     return self->handle(message, wParam, lParam);
 }
 
@@ -755,12 +760,12 @@ LRESULT frmMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_NCDESTROY:
         ::DestroyWindow(m_toolTips);
-        ::SetWindowLongPtrA(m_window, GWLP_USERDATA, 0);
+        ::SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
         m_window = nullptr;
         if (m_endsProgram)
             ::PostQuitMessage(0);
         return 0;
     default:
-        return ::DefWindowProcA(m_window, message, wParam, lParam);
+        return ::DefWindowProcW(m_window, message, wParam, lParam);
     }
 }

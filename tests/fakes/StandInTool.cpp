@@ -19,6 +19,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -26,12 +27,13 @@
 
 namespace {
 
-std::string ownPath() {
-    char buffer[MAX_PATH] = {};
-    return std::string(buffer, ::GetModuleFileNameA(nullptr, buffer, MAX_PATH));
+// In Unicode: the stand-in may lie in a folder that the ANSI code page can't name.
+std::wstring ownPath() {
+    wchar_t buffer[MAX_PATH] = {};
+    return std::wstring(buffer, ::GetModuleFileNameW(nullptr, buffer, MAX_PATH));
 }
 
-void appendLine(const std::string& file, const std::string& line) {
+void appendLine(const std::filesystem::path& file, const std::string& line) {
     std::ofstream(file, std::ios::binary | std::ios::app) << line << '\n';
 }
 
@@ -54,14 +56,14 @@ HANDLE start(const std::string& program) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::string self = ownPath();
+    const std::wstring self = ownPath();
     std::string arguments;
     for (int i = 1; i < argc; ++i)
         (arguments += i > 1 ? " " : "") += argv[i];
-    appendLine(self + ".args", arguments);
+    appendLine(self + L".args", arguments);
 
     std::vector<HANDLE> started;
-    std::ifstream answer(self + ".answer");
+    std::ifstream answer(std::filesystem::path(self + L".answer"));
     for (std::string line; std::getline(answer, line);) {
         const std::string verb = line.substr(0, line.find(' '));
         const std::string rest = line.size() > verb.size() ? line.substr(verb.size() + 1) : "";
@@ -77,14 +79,14 @@ int main(int argc, char** argv) {
                 std::cout.put(c);
             std::cout.flush();
         } else if (verb == "pid") {
-            appendLine(self + ".pids", std::to_string(::GetCurrentProcessId()));
+            appendLine(self + L".pids", std::to_string(::GetCurrentProcessId()));
         } else if (verb == "close-output") {
             // The C runtime closes the system's handle with its stream.
             std::fclose(stdout);
         } else if (verb == "start") {
             if (const HANDLE process = start(rest)) {
                 started.push_back(process);
-                appendLine(self + ".pids", std::to_string(::GetProcessId(process)));
+                appendLine(self + L".pids", std::to_string(::GetProcessId(process)));
             }
         } else if (verb == "wait") {
             for (const HANDLE process : started)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Dpi.h"
+#include "WideText.h"
 #include "platform.h"
 
 #include <gtest/gtest.h>
@@ -32,9 +33,9 @@ inline void processMessages() {
 }
 
 inline std::string textOf(HWND window) {
-    char text[1024] = {};
-    ::GetWindowTextA(window, text, sizeof text);
-    return text;
+    wchar_t text[1024] = {};
+    ::GetWindowTextW(window, text, static_cast<int>(std::size(text)));
+    return platform::narrow(text);
 }
 
 inline std::string classOf(HWND window) {
@@ -133,10 +134,12 @@ public:
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
     const std::filesystem::path& path() const { return m_path; }
+    // The file's path in the program's text (UTF-8); the name is given in it too.
     std::string file(const std::string& name, const std::string& content = "") const {
-        std::filesystem::create_directories((m_path / name).parent_path());
-        writeFile(m_path / name, content);
-        return (m_path / name).string();
+        const std::filesystem::path path = m_path / platform::widen(name);
+        std::filesystem::create_directories(path.parent_path());
+        writeFile(path, content);
+        return platform::narrow(path.wstring());
     }
 
 private:
@@ -148,17 +151,18 @@ inline std::filesystem::path settingsFile() {
     return platform::programFolder() + "\\Quendral.ini";
 }
 
-// A drop from the shell: the paths in a DROPFILES block, as Explorer hands them over.
+// A drop from the shell: the paths (UTF-8) in a DROPFILES block of wide names, as Explorer hands
+// them over.
 inline HDROP dropOf(const std::vector<std::string>& paths) {
-    std::string names;
+    std::wstring names;
     for (const std::string& path : paths)
-        names += path + '\0';
-    names += '\0';
-    HGLOBAL block = ::GlobalAlloc(GHND, sizeof(DROPFILES) + names.size());
+        names += platform::widen(path) + L'\0';
+    names += L'\0';
+    HGLOBAL block = ::GlobalAlloc(GHND, sizeof(DROPFILES) + names.size() * sizeof(wchar_t));
     auto* header = static_cast<DROPFILES*>(::GlobalLock(block));
     header->pFiles = sizeof(DROPFILES);
-    header->fWide = FALSE;
-    std::copy(names.begin(), names.end(), reinterpret_cast<char*>(header + 1));
+    header->fWide = TRUE;
+    std::copy(names.begin(), names.end(), reinterpret_cast<wchar_t*>(header + 1));
     ::GlobalUnlock(block);
     return static_cast<HDROP>(block);
 }

@@ -590,9 +590,9 @@ TEST_F(MainWindow, RemoveDeleteKeyAndClearEmptyTheList) {
 TEST_F(MainWindow, AddFilesTakesTheChoiceOfTheOpenDialogWithOneFolderTag) {
     auto window = open();
     std::string filter;
-    f_commdlg::setDialogRunner([&](OPENFILENAMEA& request) {
-        filter.assign(request.lpstrFilter, 200);
-        const std::string reply("C:\\Music\0a.wav\0b.wv\0\0", 20);
+    f_commdlg::setDialogRunner([&](OPENFILENAMEW& request) {
+        filter = platform::narrow(std::wstring_view(request.lpstrFilter, 200));
+        const std::wstring reply(L"C:\\Music\0a.wav\0b.wv\0\0", 20);
         std::copy(reply.begin(), reply.end(), request.lpstrFile);
         request.nFileOffset = 9;
         return TRUE;
@@ -627,8 +627,8 @@ TEST_F(MainWindow, TheOpenDialogComesUpInTheMiddleOfTheScreen) {
             ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     });
     DWORD failure = 0;
-    f_commdlg::setDialogRunner([&](OPENFILENAMEA& request) {
-        const BOOL chosen = ::GetOpenFileNameA(&request);
+    f_commdlg::setDialogRunner([&](OPENFILENAMEW& request) {
+        const BOOL chosen = ::GetOpenFileNameW(&request);
         failure = ::CommDlgExtendedError();
         return chosen;
     });
