@@ -2,6 +2,7 @@
 // tools, in the code pages of the locale Wine runs in. CTest runs these once per locale, with the
 // program copied into a folder of its own name and a temporary folder under a user of its own name
 // (see CMakeLists.txt).
+#include "OpenFileDialog.h"
 #include "ProgramMessage.h"
 #include "RealJobs.h"
 #include "StandInTool.h"
@@ -52,6 +53,7 @@ protected:
     }
     void TearDown() override {
         m_window.reset();
+        f_commdlg::setDialogRunner({});
         ProgramMessage::setShower({});
         JobBuilder::setScriptStarter({});
         for (const char* tool : {"wavpack", "wvunpack"})
@@ -77,6 +79,13 @@ protected:
     }
 
     std::string log() const { return readFile(pathOf(m_log)); }
+
+    std::vector<std::string> listed() const {
+        std::vector<std::string> paths;
+        for (const ListEntry& entry : m_window->entries())
+            paths.push_back(entry.Tag + entry.Text);
+        return paths;
+    }
 
     ::ScratchFolder m_scratch;
     std::string m_log = m_scratch / "tools.log";
@@ -198,6 +207,63 @@ TEST_F(NamesJobs, AnOlderToolRefusesNamesItCantReceive) {
         EXPECT_FALSE(std::filesystem::exists(pathOf(m_temporary + "\\" + file))) << file;
     for (const char* tool : {"wavpack", "wvunpack"})
         std::filesystem::remove(pathOf(textOf(besideProgram(tool)) + ".answer"));
+}
+
+// "Add Files" takes the names the open-file dialog gives, in any script; the list shows them whole.
+TEST_F(NamesJobs, AddFilesTakesNamesInAnyScript) {
+    const std::string folder = m_scratch.makeFolder("\u03a6\u03ac\u03ba\u03b5\u03bb\u03bf\u03c2");
+    const std::vector<std::string> names = {"\u5c71\u7530\u306e\u6b4c.wav", "\U0001F3B5 tune.wv"};
+    f_commdlg::setDialogRunner([&](OPENFILENAMEW& request) {
+        std::wstring reply = platform::widen(folder) + L'\0';
+        for (const std::string& name : names)
+            reply += platform::widen(name) + L'\0';
+        reply += L'\0';
+        std::copy(reply.begin(), reply.end(), request.lpstrFile);
+        request.nFileOffset = static_cast<WORD>(platform::widen(folder).size() + 1);
+        return TRUE;
+    });
+    click(m_window->control("cmdAdd"));
+    EXPECT_EQ(listed(), (std::vector<std::string>{folder + "\\" + names[0],
+                                                  folder + "\\" + names[1]}));
+    wchar_t shown[64] = {};
+    LVITEMW item{};
+    item.pszText = shown;
+    item.cchTextMax = static_cast<int>(std::size(shown));
+    ::SendMessageW(m_window->control("lvMp3"), LVM_GETITEMTEXTW, 0,
+                   reinterpret_cast<LPARAM>(&item));
+    EXPECT_EQ(platform::narrow(shown), names[0]);
+}
+
+// A file whose path is longer than the tools take is listed all the same, and Go refuses it with
+// a message that names it, before anything is written.
+TEST_F(NamesJobs, PathsLongerThanTheToolsTakeAreRefusedByName) {
+    std::wstring deep = L"\\\\?\\" + platform::widen(m_scratch.path());
+    for (int level = 0; level < 6; ++level) {
+        deep += L"\\" + std::wstring(50, static_cast<wchar_t>(0x03b1 + level));
+        ASSERT_TRUE(::CreateDirectoryW(deep.c_str(), nullptr));
+    }
+    const std::wstring wave = deep + L"\\long.wav";
+    const std::string bytes = waveFile(1);
+    const HANDLE file = ::CreateFileW(wave.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    ::CloseHandle(file);
+    const std::string folder = platform::narrow(deep.substr(4));
+
+    dropAndGo(0, {folder});
+
+    EXPECT_EQ(listed(), std::vector<std::string>{folder + "\\long.wav"});
+    EXPECT_EQ(m_messages, "1 of the files have paths longer than wavpack.exe takes (259 bytes); "
+                          "the first: " + folder + "\\long.wav. Move them to a shorter folder.");
+    for (const char* name : {"filelist.tmp", "go.bat"})
+        EXPECT_FALSE(std::filesystem::exists(pathOf(m_temporary + "\\" + name))) << name;
+    // The scratch folder can't remove what lies beyond MAX_PATH without the prefix.
+    ::DeleteFileW(wave.c_str());
+    for (; deep.size() > 4 + platform::widen(m_scratch.path()).size();
+         deep.erase(deep.rfind(L'\\')))
+        ::RemoveDirectoryW(deep.c_str());
 }
 
 } // namespace
