@@ -410,6 +410,48 @@ struct ProfileSession::State {
     Status written = succeeded();
 };
 
+namespace {
+
+constexpr char kUtf16Mark[] = "\xFF\xFE";
+
+// The whole file, or nothing when it can't be read (a missing file is empty).
+std::optional<std::string> fileBytes(const std::string& path) {
+    const HANDLE file = ::CreateFileW(systemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return ::GetLastError() == ERROR_FILE_NOT_FOUND ? std::optional<std::string>("")
+                                                        : std::nullopt;
+    std::string bytes;
+    char buffer[4096];
+    DWORD got = 0;
+    while (::ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        bytes.append(buffer, got);
+    ::CloseHandle(file);
+    return bytes;
+}
+
+// The profile routines keep a file in the ANSI code page, which loses every letter that page
+// lacks, unless the file is UTF-16 with its byte-order mark: then they keep it so. A file about
+// to take such a letter becomes UTF-16 first, its keys unchanged.
+Status makeUnicodeFile(const std::string& path) {
+    const std::optional<std::string> bytes = fileBytes(path);
+    if (!bytes)
+        return failure("cannot read " + path);
+    if (bytes->rfind(kUtf16Mark, 0) == 0)
+        return succeeded();
+    const int size = static_cast<int>(bytes->size());
+    std::wstring wide(
+        static_cast<std::size_t>(::MultiByteToWideChar(CP_ACP, 0, bytes->data(), size, nullptr, 0)),
+        L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, bytes->data(), size, wide.data(),
+                          static_cast<int>(wide.size()));
+    return replaceFile(path, {std::string_view(kUtf16Mark, 2),
+                              std::string_view(reinterpret_cast<const char*>(wide.data()),
+                                               wide.size() * sizeof(wchar_t))});
+}
+
+} // namespace
+
 ProfileSession::ProfileSession(const std::string& file, Purpose)
     : m_state(std::make_unique<State>(State{file, succeeded()})) {}
 
@@ -426,6 +468,13 @@ std::string ProfileSession::read(const std::string& section, const std::string& 
 
 bool ProfileSession::write(const std::string& section, const std::string& key,
                            const std::string& value) {
+    const bool ansi = inAnsiCodePage(oneLine(section)) && inAnsiCodePage(oneLine(key)) &&
+                      inAnsiCodePage(oneLine(value));
+    if (const Status unicode = ansi ? succeeded() : makeUnicodeFile(m_state->file); !unicode) {
+        if (m_state->written)
+            m_state->written = unicode;
+        return false;
+    }
     if (::WritePrivateProfileStringW(widen(oneLine(section)).c_str(), widen(oneLine(key)).c_str(),
                                      widen(oneLine(value)).c_str(),
                                      widen(m_state->file).c_str()))

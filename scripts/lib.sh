@@ -8,7 +8,9 @@ PACKAGE_PACKAGES=(dpkg-dev file)
 # The Windows build: Debian's cross compilers, GoogleTest's sources, Wine (64-bit) for the tests,
 # and dpkg-dev to unpack WavPack's source package.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest wine wine64
-                  dpkg-dev xvfb fonts-wine)
+                  dpkg-dev xvfb fonts-wine locales)
+# The locales of the Windows names tests: Wine takes its code pages from the locale it runs in.
+TEST_LOCALES=(de_DE pl_PL ja_JP en_US)
 
 # Runs a command as root: directly when we are root, else through sudo.
 as_root() {
@@ -71,4 +73,12 @@ start_wine_prefix() {
     wineserver -p
     wineboot --init >"$WINEPREFIX.boot.log" 2>&1
     cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+}
+
+# Makes the UTF-8 locales of TEST_LOCALES that this machine lacks.
+ensure_test_locales() {
+    local name
+    for name in "${TEST_LOCALES[@]}"; do
+        locale -a 2>/dev/null | grep -qx "$name.utf8" || as_root localedef -i "$name" -f UTF-8 "$name.UTF-8"
+    done
 }

@@ -148,7 +148,7 @@ private:
 
 // The settings file the program keeps beside itself.
 inline std::filesystem::path settingsFile() {
-    return platform::programFolder() + "\\Quendral.ini";
+    return platform::widen(platform::programFolder() + "\\Quendral.ini");
 }
 
 // A drop from the shell: the paths (UTF-8) in a DROPFILES block of wide names, as Explorer hands

@@ -266,4 +266,21 @@ TEST_F(NamesJobs, PathsLongerThanTheToolsTakeAreRefusedByName) {
         ::RemoveDirectoryW(deep.c_str());
 }
 
+// A folder named in any script is kept over a restart: the settings file turns to UTF-16 for it,
+// which the profile routines keep. Names the ANSI code page spells leave it as it was.
+TEST_F(NamesJobs, SettingsInAnyScriptSurviveARestart) {
+    const std::string folder = "C:\\\u039c\u03bf\u03c5\u03c3\u03b9\u03ba\u03ae \u97f3\u697d \U0001F3B5";
+    setText("txtPath", "C:\\Music");
+    ::SendMessageW(m_window->handle(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(readFile(settingsFile()).rfind("\xFF\xFE", 0), std::string::npos) << "plain text";
+
+    m_window = std::make_unique<frmMain>();
+    setText("txtPath", folder);
+    ::SendMessageW(m_window->handle(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(readFile(settingsFile()).rfind("\xFF\xFE", 0), 0u) << "UTF-16";
+
+    m_window = std::make_unique<frmMain>();
+    EXPECT_EQ(textOf(m_window->control("txtPath")), folder);
+}
+
 } // namespace
