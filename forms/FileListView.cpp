@@ -31,22 +31,6 @@ std::string localPath(const QUrl& url) {
     return path.toStdString();
 }
 
-// Where the current entry is once the marked rows are gone: its own new row when it stays,
-// else that of the next entry that stays, else that of the last one before it that stays.
-std::optional<int> rowAfterRemoval(const std::vector<bool>& marked, int current) {
-    if (current < 0 || static_cast<std::size_t>(current) >= marked.size())
-        return std::nullopt;
-    const auto from = marked.begin() + current;
-    auto stays = std::find(from, marked.end(), false);
-    if (stays == marked.end()) {
-        const auto before = std::find(std::make_reverse_iterator(from), marked.rend(), false);
-        if (before == marked.rend())
-            return std::nullopt;
-        stays = std::prev(before.base());
-    }
-    return static_cast<int>(std::count(marked.begin(), stays, false));
-}
-
 } // namespace
 
 FileListView::FileListView(QWidget* parent) : QTreeView(parent), m_model(new FileListModel(this)) {
@@ -88,7 +72,7 @@ void FileListView::removeSelected() {
     std::vector<bool> marked(static_cast<std::size_t>(m_model->rowCount()), false);
     for (const QItemSelectionRange& range : selectionModel()->selection())
         std::fill(marked.begin() + range.top(), marked.begin() + range.bottom() + 1, true);
-    const std::optional<int> current = rowAfterRemoval(marked, currentIndex().row());
+    const std::optional<int> current = FileListEntries::rowAfterRemoval(marked, currentIndex().row());
     m_model->removeMarked(marked);
     if (current) {
         const QModelIndex index = m_model->index(*current, 0);

@@ -4,6 +4,9 @@
 #include "m_Main.h"
 #include "platform.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace FileListEntries {
 
 namespace {
@@ -50,6 +53,20 @@ Additions fromDroppedPaths(const std::vector<std::string>& paths) {
     for (const std::string& path : paths)
         addDroppedPath(path, added);
     return added;
+}
+
+std::optional<int> rowAfterRemoval(const std::vector<bool>& marked, int current) {
+    if (current < 0 || static_cast<std::size_t>(current) >= marked.size())
+        return std::nullopt;
+    const auto from = marked.begin() + current;
+    auto stays = std::find(from, marked.end(), false);
+    if (stays == marked.end()) {
+        const auto before = std::find(std::make_reverse_iterator(from), marked.rend(), false);
+        if (before == marked.rend())
+            return std::nullopt;
+        stays = std::prev(before.base());
+    }
+    return static_cast<int>(std::count(marked.begin(), stays, false));
 }
 
 } // namespace FileListEntries

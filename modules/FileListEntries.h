@@ -5,6 +5,7 @@
 #include "f_commdlg.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,5 +34,10 @@ Additions fromDialogChoice(const f_commdlg::FileDialogResult& chosen);
 // In the order of the drop: a folder gives the tracks that lie directly in it, anything else is
 // taken as a file whatever its type; a path that vanished gives nothing.
 Additions fromDroppedPaths(const std::vector<std::string>& paths);
+
+// Where the current entry is once the marked rows are gone: its own new row when it stays,
+// else that of the next entry that stays, else that of the last one before it that stays.
+// Nothing when no entry stays or there was no current entry.
+std::optional<int> rowAfterRemoval(const std::vector<bool>& marked, int current);
 
 } // namespace FileListEntries

@@ -71,6 +71,16 @@ std::vector<std::string> droppedPaths(HDROP dropped) {
     return paths;
 }
 
+// Each row deleted moves every row after it, so many rows deep in a long list go faster by
+// making the list anew from the rows that stay: the rows to move against the rows to make.
+bool cheaperToRefill(const std::vector<bool>& marked) {
+    std::size_t moves = 0;
+    for (std::size_t row = 0; row < marked.size(); ++row)
+        if (marked[row])
+            moves += marked.size() - row;
+    return moves > 2 * marked.size();
+}
+
 } // namespace
 
 FileList::FileList(HWND listView) : m_list(listView) {
@@ -94,7 +104,13 @@ std::vector<ListEntry> FileList::entries() const {
     return entries;
 }
 
+// The list is drawn once, after the last row: drawn after each, a long list would take minutes.
 void FileList::append(const std::vector<ListEntry>& added) {
+    // Room for all the rows at once, rather than growing row by row.
+    const int rows = rowCount(m_list) + static_cast<int>(added.size());
+    ::SendMessageW(m_list, LVM_SETITEMCOUNT, static_cast<WPARAM>(rows), LVSICF_NOINVALIDATEALL);
+    m_tags.reserve(static_cast<std::size_t>(rows));
+    ::SendMessageW(m_list, WM_SETREDRAW, FALSE, 0);
     for (const ListEntry& entry : added) {
         std::wstring text = platform::widen(entry.Text);
         LVITEMW item{};
@@ -104,6 +120,8 @@ void FileList::append(const std::vector<ListEntry>& added) {
         ::SendMessageW(m_list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
         m_tags.push_back(entry.Tag);
     }
+    ::SendMessageW(m_list, WM_SETREDRAW, TRUE, 0);
+    ::InvalidateRect(m_list, nullptr, TRUE);
 }
 
 void FileList::addFiles(HWND owner) {
@@ -125,23 +143,45 @@ void FileList::tellLeftOut(HWND owner, std::size_t count) {
         ProgramMessage::show(owner, leftOutForLineBreaks(count));
 }
 
-// From the last row up, so the rows still to look at keep their numbers; the list view moves its
-// current entry on as rows go.
 void FileList::removeSelected() {
-    for (int row = rowCount(m_list) - 1; row >= 0; --row) {
-        if (::SendMessageW(m_list, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED)) {
-            ::SendMessageW(m_list, LVM_DELETEITEM, static_cast<WPARAM>(row), 0);
-            m_tags.erase(m_tags.begin() + row);
-        }
+    const int rows = rowCount(m_list);
+    std::vector<bool> marked(static_cast<std::size_t>(rows), false);
+    for (int row = nextRow(m_list, -1, LVNI_SELECTED); row >= 0;
+         row = nextRow(m_list, row, LVNI_SELECTED))
+        marked[static_cast<std::size_t>(row)] = true;
+    const std::optional<int> current =
+        FileListEntries::rowAfterRemoval(marked, nextRow(m_list, -1, LVNI_FOCUSED));
+    if (cheaperToRefill(marked))
+        refillWithout(marked);
+    else
+        deleteRows(marked);
+    // The current entry, where it now stands, is marked.
+    if (current) {
+        setRowState(m_list, *current, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+        ::SendMessageW(m_list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(*current), FALSE);
     }
-    markCurrent();
     m_ListView::AutoSizeLastColumn(m_list);
 }
 
-void FileList::markCurrent() {
-    const int current = nextRow(m_list, -1, LVNI_FOCUSED);
-    if (current >= 0)
-        setRowState(m_list, current, LVIS_SELECTED, LVIS_SELECTED);
+// From the last row up, so the rows still to delete keep their numbers.
+void FileList::deleteRows(const std::vector<bool>& marked) {
+    for (std::size_t row = marked.size(); row-- > 0;) {
+        if (marked[row]) {
+            ::SendMessageW(m_list, LVM_DELETEITEM, static_cast<WPARAM>(row), 0);
+            m_tags.erase(m_tags.begin() + static_cast<std::ptrdiff_t>(row));
+        }
+    }
+}
+
+void FileList::refillWithout(const std::vector<bool>& marked) {
+    std::vector<ListEntry> kept;
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (std::size_t row = 0; row < marked.size(); ++row)
+        if (!marked[row])
+            kept.push_back({std::move(m_tags[row]), rowText(m_list, static_cast<int>(row), buffer)});
+    ::SendMessageW(m_list, LVM_DELETEALLITEMS, 0, 0);
+    m_tags.clear();
+    append(kept);
 }
 
 void FileList::clearEntries() {

@@ -43,7 +43,8 @@ private:
     void append(const std::vector<ListEntry>& added);
     static void tellLeftOut(HWND owner, std::size_t count);
     void drop(HDROP dropped);
-    void markCurrent();
+    void deleteRows(const std::vector<bool>& marked);
+    void refillWithout(const std::vector<bool>& marked);
 
     HWND m_list;
     // Each entry's folder, by its row; the row's text is the entry's name.

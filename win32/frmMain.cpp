@@ -553,10 +553,14 @@ void frmMain::load() {
     updateVisibility();
 }
 
-// Closing is never refused.
-void frmMain::close() {
+void frmMain::saveSettings() {
     FormAdapter form(*this);
     f_INI::SaveFormSettings(form, "", true);
+}
+
+// Closing is never refused.
+void frmMain::close() {
+    saveSettings();
     ::DestroyWindow(m_window);
 }
 
@@ -757,6 +761,14 @@ LRESULT frmMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_CLOSE:
         close();
+        return 0;
+    // A logoff or shutdown never closes the window: the settings are saved as at closing once
+    // the session is sure to end, and the process goes with it.
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_ENDSESSION:
+        if (wParam)
+            saveSettings();
         return 0;
     case WM_NCDESTROY:
         ::DestroyWindow(m_toolTips);

@@ -118,6 +118,7 @@ private:
     void go();
     void showCleanedBoxes(const JobBuilder::CleanedBoxes& cleaned);
     void load();
+    void saveSettings();
     void close();
     SIZE clientSize() const;
     WindowDescription::MainWindowLayout layoutFor(SIZE client) const;

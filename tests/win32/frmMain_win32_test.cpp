@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -587,6 +588,60 @@ TEST_F(MainWindow, RemoveDeleteKeyAndClearEmptyTheList) {
     EXPECT_TRUE(pathsIn(*window).empty());
 }
 
+// Remove in a long list, of rows spread over it and of a few rows at its end: the rows that stay
+// keep their order and folders, and the current entry is the next one that stays (else the last
+// one before it), marked.
+TEST_F(MainWindow, RemoveKeepsTheRestInOrderAndMarksTheNextEntry) {
+    constexpr int kRows = 3000;
+    struct Case {
+        const char* what;
+        std::function<bool(int)> selected;
+        int focused;
+        int current; // the current entry's row afterwards
+    };
+    const Case cases[] = {
+        {"every other row", [](int row) { return row % 2 == 0; }, 1500, 750},
+        {"the last three", [](int row) { return row >= kRows - 3; }, kRows - 1, kRows - 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto window = open();
+        f_commdlg::setDialogRunner([&](OPENFILENAMEW& request) {
+            std::wstring reply = L"C:\\Music";
+            for (int row = 0; row < kRows; ++row)
+                (reply += L'\0') += std::to_wstring(row) + L".wav";
+            reply += std::wstring(2, L'\0');
+            std::copy(reply.begin(), reply.end(), request.lpstrFile);
+            request.nFileOffset = 9;
+            return TRUE;
+        });
+        click(window->control("cmdAdd"));
+        HWND list = window->control("lvMp3");
+        ASSERT_EQ(window->entries().size(), static_cast<std::size_t>(kRows));
+        LVITEMA item{};
+        item.stateMask = LVIS_FOCUSED | LVIS_SELECTED;
+        item.state = LVIS_FOCUSED;
+        ::SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(c.focused),
+                       reinterpret_cast<LPARAM>(&item));
+        std::vector<std::string> staying;
+        for (int row = 0; row < kRows; ++row) {
+            if (c.selected(row))
+                selectRows(list, {row});
+            else
+                staying.push_back("C:\\Music\\" + std::to_string(row) + ".wav");
+        }
+
+        click(window->control("cmdRmv"));
+
+        EXPECT_EQ(pathsIn(*window), staying);
+        EXPECT_EQ(::SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED),
+                  c.current);
+        EXPECT_EQ(::SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED),
+                  c.current);
+        EXPECT_EQ(::SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0), 1);
+    }
+}
+
 TEST_F(MainWindow, AddFilesTakesTheChoiceOfTheOpenDialogWithOneFolderTag) {
     auto window = open();
     std::string filter;
@@ -827,6 +882,22 @@ TEST_F(MainWindow, SavedSettingsComeBackAtTheNextStart) {
     ::GetWindowRect(window->handle(), &outer);
     EXPECT_EQ(outer.right - outer.left, 700);
     EXPECT_EQ(outer.bottom - outer.top, 600);
+}
+
+// A logoff or shutdown asks first, then ends the session: the window agrees, stays, and saves
+// what it holds only once the end is sure; a session that goes on saves nothing.
+TEST_F(MainWindow, TheEndOfTheSessionSavesTheSettings) {
+    auto window = open();
+    ::SetWindowTextA(window->control("txtOpt"), "-x5");
+    EXPECT_EQ(::SendMessageA(window->handle(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+    ::SendMessageA(window->handle(), WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+    EXPECT_FALSE(std::filesystem::exists(settingsFile())) << "the session went on";
+
+    ::SendMessageA(window->handle(), WM_QUERYENDSESSION, 0, 0);
+    ::SendMessageA(window->handle(), WM_ENDSESSION, TRUE, 0);
+    EXPECT_NE(window->handle(), nullptr);
+    EXPECT_NE(readFile(settingsFile()).find("frmMain.txtOpt.Value=-x5\r\n"), std::string::npos)
+        << readFile(settingsFile());
 }
 
 // The tool check looks beside the program; the script is caught before it runs.
