@@ -305,10 +305,18 @@ std::string batchScript(const JobContext& context, const std::string& line) {
     const std::string target = context.consoleText(folder)
                                    ? batchText(folder)
                                    : "%" + std::string(platform::kProgramFolderVariable) + "%";
-    std::string script = "@echo off";
-    script += kCrLf + folder.substr(0, 2) + kCrLf;
-    script += "cd \"" + target + "\"" + kCrLf;
+    std::string script = "@echo off" + std::string(kCrLf);
+    // The command interpreter takes no network folder (\\server\share) as its current folder;
+    // pushd maps the share to a free drive letter and changes to the folder there, and popd
+    // gives the letter back once the tool is done.
+    const bool networkFolder = folder.rfind("\\\\", 0) == 0;
+    if (networkFolder)
+        script += "pushd \"" + target + "\"" + kCrLf;
+    else
+        script += folder.substr(0, 2) + kCrLf + "cd \"" + target + "\"" + kCrLf;
     script += line + kCrLf + "echo." + kCrLf;
+    if (networkFolder)
+        script += "popd" + std::string(kCrLf);
     if (context.pause)
         script += "pause";
     return context.consoleText(script).value_or(script);

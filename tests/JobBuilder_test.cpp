@@ -205,6 +205,14 @@ TEST(JobPlan, TextBeyondAsciiReachesEachReaderInItsOwnCodePage) {
          kTwoEntries, "C:\\Users\\\u5c71\u7530\\Temp\\", "D:\\M\u00fcsik \u00c6r\u00f8", "",
          kTwoList, "",
          "@echo off\r\nD:\r\ncd \"%QUENDRAL_FOLDER%\"\r\nwavpack \"@%~dp0filelist.tmp\"" + tail},
+        {"a network folder: pushd lends it a drive letter, popd takes it back", kTwoEntries,
+         "C:\\TEMP\\", "\\\\server\\share\\Quendral", "", kTwoList, "",
+         "@echo off\r\npushd \"\\\\server\\share\\Quendral\"\r\nwavpack @C:\\TEMP\\filelist.tmp"
+         "\r\necho.\r\npopd\r\npause"},
+        {"a network folder the console can't spell", kTwoEntries, "C:\\TEMP\\",
+         "\\\\server\\\u03bc\u03bf\u03c5\u03c3\u03b9\u03ba\u03ae", "", kTwoList, "",
+         "@echo off\r\npushd \"%QUENDRAL_FOLDER%\"\r\nwavpack @C:\\TEMP\\filelist.tmp"
+         "\r\necho.\r\npopd\r\npause"},
     };
     for (const Row& row : rows) {
         JobContext context = westernContext();

@@ -57,6 +57,34 @@ TEST(StartConsole, RunsTheBatchFileInAFolderOfAnyScriptAndNamesTheProgramFolder)
     EXPECT_EQ(readFile(marker), platform::programFolder() + "\r\n");
 }
 
+// A cmd.exe lying beside the program (a download folder), which is also the current folder, is
+// not the command interpreter that runs the job.
+TEST(StartConsole, RunsTheSystemsCommandInterpreterNotOneBesideTheProgram) {
+    ScratchFolder folder;
+    const std::string planted = platform::programFolder() + "\\cmd.exe";
+    std::filesystem::copy_file(pathOf(writeStandInProgram(folder, "cmd.exe", "exit 0\n")),
+                               pathOf(planted), std::filesystem::copy_options::overwrite_existing);
+    writeFile(planted + ".answer", "exit 0\n");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(pathOf(platform::programFolder()));
+    const std::string script = folder.write("go.bat", "@echo off\r\necho ran> \"%~dp0done.txt\"\r\n");
+
+    const Status started = platform::startConsole(script, "Quendral - wavpack");
+
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(started);
+    // Whichever comes first: the job's mark, or the planted program's note of its arguments.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!std::filesystem::exists(pathOf(folder / "done.txt")) &&
+           !std::filesystem::exists(pathOf(planted + ".args")) &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(std::filesystem::exists(pathOf(planted + ".args"))) << "the planted one ran";
+    EXPECT_TRUE(waitForFile(folder / "done.txt"));
+    for (const char* file : {"", ".answer", ".args"})
+        std::filesystem::remove(pathOf(planted + file));
+}
+
 #else
 
 // A stand-in terminal emulator: notes its arguments, then runs the command after its execute flag
