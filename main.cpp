@@ -1,5 +1,6 @@
 // Starts Quendral with its main window.
 #include "FirstPaint.h"
+#include "SessionEnd.h"
 #include "frmMain.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     frmMain window;
+    const SessionEnd sessionEnd(window);
     if (qEnvironmentVariableIsSet("QUENDRAL_EXIT_WHEN_SHOWN"))
         FirstPaint::reportAndQuit(window);
     window.show();

@@ -382,10 +382,14 @@ void frmMain::load() {
         applyRule(rule);
 }
 
-// Closing is never refused.
-void frmMain::closeEvent(QCloseEvent* event) {
+void frmMain::saveSettings() {
     FormAdapter form(*this);
     f_INI::SaveFormSettings(form, "", true);
+}
+
+// Closing is never refused.
+void frmMain::closeEvent(QCloseEvent* event) {
+    saveSettings();
     event->accept();
 }
 

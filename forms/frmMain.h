@@ -52,6 +52,9 @@ public:
     // Whether "On Top" is pressed.
     bool isOnTop() const;
 
+    // Writes the settings as closing does, the window staying as it is.
+    void saveSettings();
+
     // The window's place (its frame's top left corner) and outer size in twips. The outer size is
     // the client area inside the frame the layout rules were drawn for, whatever frame the desktop
     // draws: so it is known before the window is first shown, and a stored size comes back alike.

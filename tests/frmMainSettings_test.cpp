@@ -5,6 +5,7 @@
 #include "JobBuilder.h"
 #include "MessageBox.h"
 #include "ScratchFolder.h"
+#include "SessionEnd.h"
 #include "TabControl.h"
 #include "Twips.h"
 #include "WindowTesting.h"
@@ -19,9 +20,11 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -162,6 +165,27 @@ TEST_F(MainWindowSettings, ClosingWritesExactlyTheMainWindowsKeys) {
     child<QTreeView>(*window, "lvMp3")->setColumnWidth(0, 321);
     close(*window);
     EXPECT_EQ(readFile(settingsFile()), readFile(goldenFile()));
+}
+
+// The end of the session sends SIGTERM (or SIGHUP, when the terminal goes) to the running
+// program: it closes its window as the user would, which saves the settings, and its event loop
+// ends.
+TEST_F(MainWindowSettings, TheEndOfTheSessionSavesTheSettingsAndEndsTheProgram) {
+    for (int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        auto window = open();
+        const SessionEnd sessionEnd(*window);
+        show(*window);
+        window->setText("txtOpt", QString("-x%1").arg(signal));
+        QTimer::singleShot(0, [signal] { ::raise(signal); });
+        QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
+
+        EXPECT_EQ(QApplication::exec(), 0) << "the event loop ended by itself";
+
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_NE(readFile(settingsFile()).find("frmMain.txtOpt.Value=-x" + std::to_string(signal)),
+                  std::string::npos);
+    }
 }
 
 TEST_F(MainWindowSettings, ClosingAtTheDefaultsWritesTheSameKeysWithTheStartValues) {
