@@ -6,6 +6,7 @@
 #include "JobBuilder.h"
 #include "Look.h"
 #include "MessageBox.h"
+#include "ScreenPlace.h"
 #include "TabControl.h"
 #include "Twips.h"
 #include "WindowDescription.h"
@@ -22,6 +23,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -30,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResource>
+#include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
@@ -149,6 +152,7 @@ frmMain::frmMain(QWidget* parent)
     connectButtons();
     resize(Twips::toPixels(QRectF({}, toQt(WindowDescription::kDesignClientSize)), *this).size());
     load();
+    keepOnAScreen();
 }
 
 // Made in the order the settings store visits them, which is also the order they stack in.
@@ -380,6 +384,19 @@ void frmMain::load() {
     // Every rule holds from the start, whatever the restore did or left undone.
     for (const WindowDescription::DependentRule& rule : WindowDescription::dependentRules())
         applyRule(rule);
+}
+
+// A saved place on no screen today comes up whole on the nearest one; any other stays exactly.
+void frmMain::keepOnAScreen() {
+    const auto rectOf = [](const QRect& rect) {
+        return ScreenPlace::Rect{rect.left(), rect.top(), rect.left() + rect.width(),
+                                 rect.top() + rect.height()};
+    };
+    std::vector<ScreenPlace::Rect> areas;
+    for (const QScreen* screen : QGuiApplication::screens())
+        areas.push_back(rectOf(screen->availableGeometry()));
+    if (const auto placed = ScreenPlace::placeOnNearestScreen(rectOf(frameGeometry()), areas))
+        move(placed->left, placed->top);
 }
 
 void frmMain::saveSettings() {

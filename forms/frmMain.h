@@ -89,6 +89,7 @@ private:
     void browseInto(const char* buttonName, const char* boxName);
     void showAbout();
     void load();
+    void keepOnAScreen();
     void go();
     void showCleanedBoxes(const JobBuilder::CleanedBoxes& cleaned);
     void layOut();

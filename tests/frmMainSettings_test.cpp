@@ -14,10 +14,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -142,6 +144,37 @@ TEST_F(MainWindowSettings, ALeftBeyondSixteenBitsLeavesTheGeometryButRestoresThe
     EXPECT_TRUE(child<QCheckBox>(*window, "chkOpt")->isChecked());
     EXPECT_EQ(child<QLineEdit>(*window, "txtBitrate")->text(), "256");
     EXPECT_TRUE(child<QRadioButton>(*window, "optFast")->isChecked());
+}
+
+// A place saved on a monitor that is gone comes up whole on the nearest screen; a place on a
+// screen comes back exactly.
+TEST_F(MainWindowSettings, ASavedPlaceOnNoScreenComesUpWholeOnTheNearest) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* left;
+        const char* top;
+        bool kept;
+    };
+    const Case cases[] = {{"1200", "900", true}, {"30000", "900", false}, {"-30000", "-30000", false},
+                          {"1200", "30000", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.left) + ", " + c.top);
+        writeSettings({std::string("frmMain.Left=") + c.left, std::string("frmMain.Top=") + c.top,
+                       "frmMain.Height=6375", "frmMain.Width=6135"},
+                      {});
+        auto window = open();
+        const QRect frame = window->frameGeometry();
+        if (c.kept) {
+            EXPECT_EQ(window->outerGeometryTwips().topLeft(), QPointF(1200, 900));
+        } else {
+            EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y();
+            EXPECT_TRUE(frame.left() == screen.left() || frame.right() == screen.right() ||
+                        frame.top() == screen.top() || frame.bottom() == screen.bottom())
+                << "moved no further than onto the screen";
+        }
+        show(*window);
+        EXPECT_EQ(window->frameGeometry().topLeft(), frame.topLeft()) << "the place holds once shown";
+    }
 }
 
 // The user's choices before closing, as the store's expected file holds them.

@@ -6,6 +6,7 @@
 #include "FormAdapter.h"
 #include "Look.h"
 #include "ProgramMessage.h"
+#include "ScreenPlace.h"
 #include "WideText.h"
 #include "WindowPlacement.h"
 #include "f_INI.h"
@@ -143,6 +144,7 @@ frmMain::frmMain() {
     createControls();
     m_ListView::AutoSizeLastColumn(m_files->handle());
     load();
+    keepOnAScreen();
 }
 
 frmMain::~frmMain() {
@@ -551,6 +553,25 @@ void frmMain::load() {
     for (const WindowDescription::DependentRule& rule : WindowDescription::dependentRules())
         applyRule(rule);
     updateVisibility();
+}
+
+// A saved place on no monitor today comes up whole on the nearest one; any other stays exactly.
+void frmMain::keepOnAScreen() {
+    RECT outer{};
+    ::GetWindowRect(m_window, &outer);
+    if (::MonitorFromRect(&outer, MONITOR_DEFAULTTONULL) != nullptr)
+        return;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!::GetMonitorInfoW(::MonitorFromRect(&outer, MONITOR_DEFAULTTONEAREST), &monitor))
+        return;
+    const RECT& area = monitor.rcWork;
+    const std::optional<ScreenPlace::Rect> placed = ScreenPlace::placeOnNearestScreen(
+        {outer.left, outer.top, outer.right, outer.bottom},
+        {{area.left, area.top, area.right, area.bottom}});
+    if (placed)
+        ::SetWindowPos(m_window, nullptr, placed->left, placed->top, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void frmMain::saveSettings() {

@@ -118,6 +118,7 @@ private:
     void go();
     void showCleanedBoxes(const JobBuilder::CleanedBoxes& cleaned);
     void load();
+    void keepOnAScreen();
     void saveSettings();
     void close();
     SIZE clientSize() const;

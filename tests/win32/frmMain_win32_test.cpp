@@ -862,6 +862,39 @@ TEST_F(MainWindow, PagesNeverShownWriteBackWhatTheSettingsGaveThem) {
     }
 }
 
+// A place saved on a monitor that is gone comes up whole on the nearest monitor's work area; a
+// place on a monitor comes back exactly (the virtual display is one monitor of 1280 x 1024).
+TEST_F(MainWindow, ASavedPlaceOnNoMonitorComesUpWholeOnTheNearest) {
+    struct Case {
+        int left, top; // twips
+        bool kept;
+    };
+    for (const Case c : {Case{1200, 900, true}, Case{30000, 900, false}, Case{-30000, -30000, false},
+                         Case{1200, 30000, false}}) {
+        SCOPED_TRACE(std::to_string(c.left) + ", " + std::to_string(c.top));
+        writeSettings("frmMain.Left=" + std::to_string(c.left) + "\r\nfrmMain.Top=" +
+                          std::to_string(c.top) + "\r\nfrmMain.Height=6375\r\nfrmMain.Width=6135\r\n",
+                      "");
+        auto window = open();
+        RECT outer{};
+        ::GetWindowRect(window->handle(), &outer);
+        RECT work{};
+        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+        if (c.kept) {
+            EXPECT_EQ(outer.left, 80);
+            EXPECT_EQ(outer.top, 60);
+        } else {
+            EXPECT_TRUE(outer.left >= work.left && outer.top >= work.top &&
+                        outer.right <= work.right && outer.bottom <= work.bottom)
+                << outer.left << "," << outer.top << " " << outer.right << "," << outer.bottom;
+            EXPECT_TRUE(outer.left == work.left || outer.right == work.right ||
+                        outer.top == work.top || outer.bottom == work.bottom)
+                << "moved no further than onto the monitor";
+        }
+        ::SendMessageA(window->handle(), WM_CLOSE, 0, 0);
+    }
+}
+
 TEST_F(MainWindow, SavedSettingsComeBackAtTheNextStart) {
     {
         auto window = open();
