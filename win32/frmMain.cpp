@@ -591,20 +591,28 @@ SIZE frmMain::outerSizeFor(SIZE client) const {
     return {outer.right - outer.left, outer.bottom - outer.top};
 }
 
+// The place on the desktop counts in the system's DPI, the same on every monitor: in the DPI of
+// the monitor the window stands on, a place saved on one of another DPI would come back elsewhere.
+// The size counts in the window's own DPI, which the system keeps as the window moves.
+int frmMain::placeDpi() {
+    return static_cast<int>(::GetDpiForSystem());
+}
+
 WindowDescription::TwipRect frmMain::outerGeometryTwips() const {
     RECT outer{};
     RECT client{};
     ::GetWindowRect(m_window, &outer);
     ::GetClientRect(m_window, &client);
     const WindowDescription::TwipSize frame = WindowDescription::kClassicFrame;
-    return {Twips::fromPixels(outer.left, dpi()), Twips::fromPixels(outer.top, dpi()),
+    return {Twips::fromPixels(outer.left, placeDpi()), Twips::fromPixels(outer.top, placeDpi()),
             Twips::fromPixels(client.right, dpi()) + frame.width,
             Twips::fromPixels(client.bottom, dpi()) + frame.height};
 }
 
 void frmMain::moveTwips(double left, double top) {
-    ::SetWindowPos(m_window, nullptr, Twips::toPixels(left, dpi()), Twips::toPixels(top, dpi()), 0,
-                   0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(m_window, nullptr, Twips::toPixels(left, placeDpi()),
+                   Twips::toPixels(top, placeDpi()), 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void frmMain::resizeOuterTwips(double width, double height) {

@@ -131,6 +131,7 @@ private:
     const Control* find(std::string_view name) const;
     Control* find(std::string_view name);
     int dpi() const;
+    static int placeDpi();
     SIZE outerSizeFor(SIZE client) const;
 
     HWND m_window = nullptr;

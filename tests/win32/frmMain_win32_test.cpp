@@ -495,6 +495,34 @@ int fontHeightOf(HWND control) {
     return font.lfHeight;
 }
 
+// On a monitor of twice the DPI the window's place is saved in the system's DPI, as it is restored,
+// so it comes back where it was.
+TEST_F(MainWindow, APlaceSavedOnAMonitorOfAnotherDpiComesBackThere) {
+    writeSettings("frmMain.Left=1200\r\nfrmMain.Top=900\r\nfrmMain.Height=6375\r\n"
+                  "frmMain.Width=6135\r\n",
+                  "");
+    auto window = open();
+    // Where the system puts the window on the other monitor: the client area twice as large, in
+    // the frame of that DPI, the corner where it was.
+    RECT outer{};
+    RECT client{};
+    ::GetWindowRect(window->handle(), &outer);
+    ::GetClientRect(window->handle(), &client);
+    RECT suggested{0, 0, 2 * client.right, 2 * client.bottom};
+    ::AdjustWindowRectExForDpi(&suggested, static_cast<DWORD>(styleOf(window->handle())), FALSE, 0,
+                               2 * kStandardDpi);
+    ::OffsetRect(&suggested, outer.left - suggested.left, outer.top - suggested.top);
+    ::SendMessageA(window->handle(), WM_DPICHANGED, MAKEWPARAM(2 * kStandardDpi, 2 * kStandardDpi),
+                   reinterpret_cast<LPARAM>(&suggested));
+    processMessages();
+    ::SendMessageA(window->handle(), WM_CLOSE, 0, 0);
+    // The size is left out: Wine draws the frame at the system's DPI whatever the window's, so
+    // the client area it leaves is not the one Windows would.
+    const std::string saved = readFile(settingsFile());
+    for (const char* key : {"frmMain.Left=1200\r\n", "frmMain.Top=900\r\n"})
+        EXPECT_NE(saved.find(key), std::string::npos) << key << saved;
+}
+
 // Moved to a screen of twice the DPI, the window makes its fonts and places anew from twips.
 TEST_F(MainWindow, ADpiChangeMakesTheFontsAndPlacesAnewForTheNewDpi) {
     constexpr int kDoubleDpi = 2 * kStandardDpi;
