@@ -106,10 +106,6 @@ std::vector<ListEntry> FileList::entries() const {
 
 // The list is drawn once, after the last row: drawn after each, a long list would take minutes.
 void FileList::append(const std::vector<ListEntry>& added) {
-    // Room for all the rows at once, rather than growing row by row.
-    const int rows = rowCount(m_list) + static_cast<int>(added.size());
-    ::SendMessageW(m_list, LVM_SETITEMCOUNT, static_cast<WPARAM>(rows), LVSICF_NOINVALIDATEALL);
-    m_tags.reserve(static_cast<std::size_t>(rows));
     ::SendMessageW(m_list, WM_SETREDRAW, FALSE, 0);
     for (const ListEntry& entry : added) {
         std::wstring text = platform::widen(entry.Text);
