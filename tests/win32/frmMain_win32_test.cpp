@@ -782,19 +782,19 @@ HWND ownedDialog(HWND owner) {
 
 // The text of the item selected in the dialog's folder tree.
 std::string selectedFolderName(HWND dialog) {
-    HWND tree = ::FindWindowExA(dialog, nullptr, WC_TREEVIEWA, nullptr);
+    HWND tree = ::FindWindowExW(dialog, nullptr, WC_TREEVIEWW, nullptr);
     const auto item =
-        reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
-    char text[MAX_PATH] = {};
-    TVITEMA request{};
+        reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    wchar_t text[MAX_PATH] = {};
+    TVITEMW request{};
     request.mask = TVIF_TEXT;
     request.hItem = item;
     request.pszText = text;
-    request.cchTextMax = sizeof text;
+    request.cchTextMax = MAX_PATH;
     if (item == nullptr ||
-        !::SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&request)))
+        !::SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&request)))
         return {};
-    return text;
+    return platform::narrow(text);
 }
 
 // Runs inside the dialog's own message loop, every tick until the dialog has been answered. The
@@ -817,10 +817,10 @@ void CALLBACK answerFolderDialog(HWND, UINT, UINT_PTR timer, DWORD) {
             return TRUE;
         },
         0);
-    const std::string wanted = std::filesystem::path(answer.folder).filename().string();
+    const std::wstring folder = platform::widen(answer.folder);
+    const std::string wanted = platform::narrow(std::filesystem::path(folder).filename().wstring());
     if (!answer.folder.empty() && selectedFolderName(dialog) != wanted && !gaveUp) {
-        ::SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE,
-                       reinterpret_cast<LPARAM>(answer.folder.c_str()));
+        ::SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(folder.c_str()));
         return;
     }
     ::KillTimer(nullptr, timer);
@@ -828,11 +828,12 @@ void CALLBACK answerFolderDialog(HWND, UINT, UINT_PTR timer, DWORD) {
 }
 
 // The browse buttons open the system's own folder dialog over the window, with the title; the
-// folder chosen in it fills the page's box, and a cancel empties it.
+// folder chosen in it, named in any script, fills the page's box, and a cancel empties it.
 TEST_F(MainWindow, TheSystemsFolderDialogFillsThePagesBox) {
     ScratchFolder scratch;
-    scratch.file("Packed files\\track.wv");
-    const std::string folder = (scratch.path() / "Packed files").string();
+    const std::string name = "Packed \u03a8\u03ac\u03ba\u03b5\u03bb\u03bf\u03c2 \u5c71\u7530";
+    scratch.file(name + "\\track.wv");
+    const std::string folder = platform::narrow((scratch.path() / platform::widen(name)).wstring());
     auto window = open();
     for (const std::string& chosen : {folder, std::string()}) {
         SCOPED_TRACE(chosen.empty() ? "cancelled" : "chosen");
@@ -844,7 +845,8 @@ TEST_F(MainWindow, TheSystemsFolderDialogFillsThePagesBox) {
         if (chosen.empty())
             EXPECT_EQ(shown, "");
         else
-            EXPECT_TRUE(!shown.empty() && std::filesystem::equivalent(shown, chosen))
+            EXPECT_TRUE(!shown.empty() && std::filesystem::equivalent(platform::widen(shown),
+                                                                      platform::widen(chosen)))
                 << shown << " for " << chosen;
     }
 }
