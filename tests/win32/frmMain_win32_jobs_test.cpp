@@ -1,8 +1,7 @@
 // Real jobs from the Windows main window: files dropped on the list, "Go" on each page runs go.bat
 // through the command interpreter with the Windows WavPack tools beside the program, and the
 // results are checked with the tools themselves.
-#include "RealJobs.h"
-#include "Win32Testing.h"
+#include "ToolsBesideProgram.h"
 #include "frmMain.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +12,10 @@ using namespace win32test;
 
 namespace {
 
-class WindowJobs : public testing::Test {
+class WindowJobs : public ToolsBesideProgram {
 protected:
     void SetUp() override {
-        std::filesystem::remove(settingsFile());
-        for (const char* tool : {"wavpack", "wvunpack"})
-            std::filesystem::copy_file(wavpackTool(tool), besideProgram(tool),
-                                       std::filesystem::copy_options::overwrite_existing);
+        ToolsBesideProgram::SetUp();
         JobBuilder::setScriptStarter([this](const std::string& script, const std::string&) {
             return runScript(script, m_log);
         });
@@ -30,13 +26,7 @@ protected:
     void TearDown() override {
         m_window.reset();
         JobBuilder::setScriptStarter({});
-        for (const char* tool : {"wavpack", "wvunpack"})
-            std::filesystem::remove(besideProgram(tool));
-        std::filesystem::remove(settingsFile());
-    }
-
-    static std::filesystem::path besideProgram(const std::string& tool) {
-        return platform::programFolder() + "\\" + tool + ".exe";
+        ToolsBesideProgram::TearDown();
     }
 
     std::string track(const std::string& name, int seed) {

@@ -4,8 +4,8 @@
 // (see CMakeLists.txt).
 #include "OpenFileDialog.h"
 #include "ProgramMessage.h"
-#include "RealJobs.h"
 #include "StandInTool.h"
+#include "ToolsBesideProgram.h"
 #include "Win32Testing.h"
 #include "WideText.h"
 #include "frmMain.h"
@@ -30,13 +30,10 @@ std::string temporaryUser() {
     return environmentOr(L"QUENDRAL_TEMP_USER", "J\u00fcrgen");
 }
 
-class NamesJobs : public testing::Test {
+class NamesJobs : public ToolsBesideProgram {
 protected:
     void SetUp() override {
-        std::filesystem::remove(settingsFile());
-        for (const char* tool : {"wavpack", "wvunpack"})
-            std::filesystem::copy_file(wavpackTool(tool), besideProgram(tool),
-                                       std::filesystem::copy_options::overwrite_existing);
+        ToolsBesideProgram::SetUp();
         // The temporary folder as Windows gives it to a user of that name.
         m_temporary = "C:\\users\\" + temporaryUser() + "\\Temp";
         std::filesystem::create_directories(pathOf(m_temporary));
@@ -56,13 +53,7 @@ protected:
         f_commdlg::setDialogRunner({});
         ProgramMessage::setShower({});
         JobBuilder::setScriptStarter({});
-        for (const char* tool : {"wavpack", "wvunpack"})
-            std::filesystem::remove(besideProgram(tool));
-        std::filesystem::remove(settingsFile());
-    }
-
-    static std::filesystem::path besideProgram(const std::string& tool) {
-        return pathOf(platform::programFolder() + "\\" + tool + ".exe");
+        ToolsBesideProgram::TearDown();
     }
 
     void setText(const char* control, const std::string& text) {
