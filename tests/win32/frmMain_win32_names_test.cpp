@@ -123,6 +123,10 @@ TEST_F(NamesJobs, EveryPageRunsForNamesInAnyScript) {
 
     dropAndGo(0, dropped);
     ASSERT_EQ(m_messages, "") << log();
+    // Windows 10, as Wine reports itself, is of the NT family: the console waits for a key.
+    const std::string script = readFile(pathOf(m_temporary + "\\go.bat"));
+    ASSERT_GE(script.size(), 9u);
+    EXPECT_EQ(script.substr(script.size() - 9), "\r\npause\r\n") << script;
     // Moved into a folder of their own, where the next drop of the wave files won't find them.
     const std::filesystem::path packedFolder = root / pathOf("\u03a0\u03b1\u03ba \u97f3");
     std::filesystem::create_directories(packedFolder);
