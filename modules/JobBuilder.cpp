@@ -174,27 +174,16 @@ std::string toolLabel(const JobContext& context, const ActiveTab& tab) {
                : context.toolVersion.text;
 }
 
-std::string fullPath(const ListEntry& entry) {
-    return entry.Tag + entry.Text;
-}
-
-// The path of the first entry the test picks out, and how many it picks out.
+// The first of some entries, by its path, and how many there are.
 struct PickedEntries {
     std::string firstPath;
     std::size_t count = 0;
-};
-std::optional<PickedEntries> pick(std::span<const ListEntry> entries,
-                                  const std::function<bool(const ListEntry&)>& test) {
-    std::optional<PickedEntries> picked;
-    for (const ListEntry& entry : entries) {
-        if (!test(entry))
-            continue;
-        if (!picked)
-            picked = PickedEntries{fullPath(entry)};
-        ++picked->count;
+
+    void add(const std::string& path) {
+        if (count++ == 0)
+            firstPath = path;
     }
-    return picked;
-}
+};
 
 // What the tool and the command interpreter can't receive, refused before anything is written.
 std::optional<std::string> readerRefusal(std::span<const ListEntry> entries, ActiveTab& cleanedTab,
@@ -210,28 +199,30 @@ std::optional<std::string> readerRefusal(std::span<const ListEntry> entries, Act
             return label + " can't read the output directory's name on this system." + kModernReads;
     }
     if (ansiOnly && !context.ansiText(context.temporaryFolder))
-        return label + " can't read the name of the temporary folder, " +
-               context.temporaryFolder + ", on this system." + kModernReads;
+        return label + " can't read the name of the temporary folder, " + context.temporaryFolder +
+               ", on this system." + kModernReads;
     if (!context.toolCommand)
         return std::nullopt;
     // The tool's limit counts the bytes it reads: UTF-8 for WavPack 5, else the ANSI code page.
-    const auto tooLong = pick(entries, [&context, ansiOnly](const ListEntry& entry) {
-        const std::size_t size = ansiOnly ? context.ansiText(fullPath(entry)).value_or("").size()
-                                          : entry.Tag.size() + entry.Text.size();
-        return size > context.toolPathLimit;
-    });
-    if (tooLong)
-        return std::to_string(tooLong->count) + " of the files have paths longer than " +
+    PickedEntries tooLong;
+    PickedEntries unreadable;
+    for (const ListEntry& entry : entries) {
+        const std::string path = entry.Tag + entry.Text;
+        const std::optional<std::string> ansi =
+            ansiOnly ? context.ansiText(path) : std::optional<std::string>();
+        if (ansiOnly && !ansi)
+            unreadable.add(path);
+        else if ((ansi ? ansi->size() : path.size()) > context.toolPathLimit)
+            tooLong.add(path);
+    }
+    if (tooLong.count > 0)
+        return std::to_string(tooLong.count) + " of the files have paths longer than " +
                toolFile(toolNameOf(cleanedTab), context.scriptKind) + " takes (" +
-               std::to_string(context.toolPathLimit) + " bytes); the first: " +
-               tooLong->firstPath + ". Move them to a shorter folder.";
-    if (!ansiOnly)
-        return std::nullopt;
-    const auto unreadable = pick(
-        entries, [&context](const ListEntry& entry) { return !context.ansiText(fullPath(entry)); });
-    if (unreadable)
-        return label + " can't read the names of " + std::to_string(unreadable->count) +
-               " of the files on this system; the first: " + unreadable->firstPath + "." +
+               std::to_string(context.toolPathLimit) + " bytes); the first: " + tooLong.firstPath +
+               ". Move them to a shorter folder.";
+    if (unreadable.count > 0)
+        return label + " can't read the names of " + std::to_string(unreadable.count) +
+               " of the files on this system; the first: " + unreadable.firstPath + "." +
                kModernReads;
     return std::nullopt;
 }

@@ -49,6 +49,19 @@ bool writeAll(HANDLE file, std::string_view bytes) {
     return true;
 }
 
+// The text a system routine writes into a buffer of the size it is given, answering with the
+// length of the text, or with the size it needs when the buffer is too small; empty on failure.
+template <class Routine> std::wstring systemText(Routine write) {
+    std::wstring text(MAX_PATH, L'\0');
+    DWORD length = write(text.data(), static_cast<DWORD>(text.size()));
+    if (length >= text.size()) {
+        text.resize(length);
+        length = write(text.data(), length);
+    }
+    text.resize(length < text.size() ? length : 0);
+    return text;
+}
+
 // The path as the wide routines take it. A full path as long as MAX_PATH or longer gets the
 // prefix that lifts the limit, which also turns off the system's reading of "/" and of "." parts.
 std::wstring systemPath(const std::string& path) {
@@ -56,14 +69,14 @@ std::wstring systemPath(const std::string& path) {
     if (wide.size() < MAX_PATH - 12 || wide.rfind(L"\\\\?\\", 0) == 0)
         return wide;
     std::replace(wide.begin(), wide.end(), L'/', L'\\');
-    wchar_t full[32768];
-    const DWORD length = ::GetFullPathNameW(wide.c_str(), std::size(full), full, nullptr);
-    if (length == 0 || length >= std::size(full))
+    const std::wstring full = systemText([&wide](wchar_t* buffer, DWORD size) {
+        return ::GetFullPathNameW(wide.c_str(), size, buffer, nullptr);
+    });
+    if (full.empty())
         return wide;
-    wide.assign(full, length);
-    if (wide.rfind(L"\\\\", 0) == 0)
-        return L"\\\\?\\UNC\\" + wide.substr(2);
-    return L"\\\\?\\" + wide;
+    if (full.rfind(L"\\\\", 0) == 0)
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
 }
 
 bool isPlainFile(const std::string& path) {
@@ -73,14 +86,8 @@ bool isPlainFile(const std::string& path) {
 
 // The system folder, where Windows keeps its own programs.
 std::wstring systemFolder() {
-    std::wstring folder(MAX_PATH, L'\0');
-    UINT length = ::GetSystemDirectoryW(folder.data(), MAX_PATH);
-    if (length >= MAX_PATH) {
-        folder.resize(length);
-        length = ::GetSystemDirectoryW(folder.data(), length);
-    }
-    folder.resize(length);
-    return folder;
+    return systemText(
+        [](wchar_t* buffer, DWORD size) { return ::GetSystemDirectoryW(buffer, size); });
 }
 
 } // namespace
@@ -152,8 +159,8 @@ std::optional<bool> isDirectory(const std::string& path) {
 
 Status replaceFile(const std::string& path, std::initializer_list<std::string_view> pieces, bool) {
     const std::string sibling = path + ".new-" + std::to_string(::GetCurrentProcessId());
-    const HANDLE file = ::CreateFileW(systemPath(sibling).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = ::CreateFileW(systemPath(sibling).c_str(), GENERIC_WRITE, 0, nullptr,
+                                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return failure("cannot write " + path);
     const bool written = std::all_of(pieces.begin(), pieces.end(), [file](std::string_view piece) {
@@ -171,8 +178,8 @@ Status replaceFile(const std::string& path, std::initializer_list<std::string_vi
 }
 
 Status appendToFile(const std::string& path, const std::string& bytes) {
-    const HANDLE file = ::CreateFileW(systemPath(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
-                                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = ::CreateFileW(systemPath(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ,
+                                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return failure("cannot open " + path);
     const bool written = writeAll(file, bytes);
@@ -201,14 +208,12 @@ std::optional<std::string> findTool(const std::string& toolFile, const std::stri
     const std::string local = firstFolder + "\\" + toolFile;
     if (isPlainFile(local))
         return local;
-    wchar_t buffer[32768] = {};
-    const DWORD length = ::SearchPathW(nullptr, widen(toolFile).c_str(), nullptr,
-                                       std::size(buffer), buffer, nullptr);
-    if (length == 0 || length >= std::size(buffer))
-        return std::nullopt;
+    const std::wstring file = widen(toolFile);
+    const std::string found = narrow(systemText([&file](wchar_t* buffer, DWORD size) {
+        return ::SearchPathW(nullptr, file.c_str(), nullptr, size, buffer, nullptr);
+    }));
     // The search takes a folder of that name as well; a folder is no tool.
-    std::string found = narrow(std::wstring_view(buffer, length));
-    if (!isPlainFile(found))
+    if (found.empty() || !isPlainFile(found))
         return std::nullopt;
     return found;
 }
@@ -295,9 +300,9 @@ Result<std::string> runForOutput(const std::vector<std::string>& argv,
     startup.hStdError = nowhere;
     PROCESS_INFORMATION process{};
     std::wstring commandLine = widen(commandLineOf(argv));
-    const bool started = ::CreateProcessW(widen(argv[0]).c_str(), commandLine.data(), nullptr, nullptr,
-                                          TRUE, CREATE_NO_WINDOW | CREATE_SUSPENDED, nullptr,
-                                          nullptr, &startup, &process) != 0;
+    const bool started = ::CreateProcessW(widen(argv[0]).c_str(), commandLine.data(), nullptr,
+                                          nullptr, TRUE, CREATE_NO_WINDOW | CREATE_SUSPENDED,
+                                          nullptr, nullptr, &startup, &process) != 0;
     const Status notStarted = started ? succeeded() : failure("cannot run " + argv[0]);
     ::CloseHandle(writeEnd);
     if (nowhere != INVALID_HANDLE_VALUE)
@@ -338,8 +343,8 @@ std::optional<std::string> inCodePage(UINT page, std::string_view text) {
     const std::wstring wide = widen(text);
     const int length = static_cast<int>(wide.size());
     BOOL lost = FALSE;
-    const int size = ::WideCharToMultiByte(page, WC_NO_BEST_FIT_CHARS, wide.data(), length,
-                                           nullptr, 0, nullptr, &lost);
+    const int size = ::WideCharToMultiByte(page, WC_NO_BEST_FIT_CHARS, wide.data(), length, nullptr,
+                                           0, nullptr, &lost);
     if (lost || size <= 0)
         return std::nullopt;
     std::string bytes(static_cast<std::size_t>(size), '\0');
@@ -366,10 +371,10 @@ const std::size_t kToolPathLimit = MAX_PATH - 1;
 // The command interpreter, from the system folder: one lying beside the program (a download
 // folder) must not run instead. It runs the batch file in a console window of its own, shown
 // normally with the focus, and learns the program folder from its variable, for a batch file that
-// can't spell the folder in the console's code page. It takes the first and last quote off the command after /c,
-// and keeps quotes around a path only when it holds none of its command characters; quoted twice,
-// a path such as "C:\Users\R&D\AppData\Local\Temp\go.bat" reaches it whole. The window keeps the
-// interpreter's own title.
+// can't spell the folder in the console's code page. It takes the first and last quote off the
+// command after /c, and keeps quotes around a path only when it holds none of its command
+// characters; quoted twice, a path such as "C:\Users\R&D\AppData\Local\Temp\go.bat" reaches it
+// whole. The window keeps the interpreter's own title.
 Status startConsole(const std::string& scriptPath, const std::string& /*title*/) {
     ::SetEnvironmentVariableW(widen(kProgramFolderVariable).c_str(),
                               widen(programFolder()).c_str());
@@ -408,6 +413,13 @@ void setSettingsFolderForTests(const std::string& folder) {
 struct ProfileSession::State {
     std::string file;
     Status written = succeeded();
+    bool unicode = false; // the file is known to be UTF-16
+
+    // The first failure of the session is the one its commit reports.
+    void note(const Status& status) {
+        if (written)
+            written = status;
+    }
 };
 
 namespace {
@@ -468,19 +480,20 @@ std::string ProfileSession::read(const std::string& section, const std::string& 
 
 bool ProfileSession::write(const std::string& section, const std::string& key,
                            const std::string& value) {
-    const bool ansi = inAnsiCodePage(oneLine(section)) && inAnsiCodePage(oneLine(key)) &&
-                      inAnsiCodePage(oneLine(value));
-    if (const Status unicode = ansi ? succeeded() : makeUnicodeFile(m_state->file); !unicode) {
-        if (m_state->written)
-            m_state->written = unicode;
-        return false;
+    const std::string texts[] = {oneLine(section), oneLine(key), oneLine(value)};
+    if (!m_state->unicode &&
+        !std::all_of(std::begin(texts), std::end(texts),
+                     [](const std::string& text) { return inAnsiCodePage(text).has_value(); })) {
+        const Status made = makeUnicodeFile(m_state->file);
+        m_state->note(made);
+        if (!made)
+            return false;
+        m_state->unicode = true;
     }
-    if (::WritePrivateProfileStringW(widen(oneLine(section)).c_str(), widen(oneLine(key)).c_str(),
-                                     widen(oneLine(value)).c_str(),
-                                     widen(m_state->file).c_str()))
+    if (::WritePrivateProfileStringW(widen(texts[0]).c_str(), widen(texts[1]).c_str(),
+                                     widen(texts[2]).c_str(), widen(m_state->file).c_str()))
         return true;
-    if (m_state->written)
-        m_state->written = failure("cannot write " + m_state->file);
+    m_state->note(failure("cannot write " + m_state->file));
     return false;
 }
 
