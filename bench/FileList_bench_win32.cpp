@@ -75,9 +75,8 @@ int main() {
                                         ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES |
                                             ICC_TAB_CLASSES | ICC_BAR_CLASSES};
     ::InitCommonControlsEx(&controls);
-    ProgramMessage::setShower([](HWND, const std::string& text) {
-        std::fprintf(stderr, "message: %s\n", text.c_str());
-    });
+    ProgramMessage::setShower(
+        [](HWND, const std::string& text) { std::fprintf(stderr, "message: %s\n", text.c_str()); });
     frmMain window;
     window.show();
     processMessages();

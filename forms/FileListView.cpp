@@ -72,7 +72,8 @@ void FileListView::removeSelected() {
     std::vector<bool> marked(static_cast<std::size_t>(m_model->rowCount()), false);
     for (const QItemSelectionRange& range : selectionModel()->selection())
         std::fill(marked.begin() + range.top(), marked.begin() + range.bottom() + 1, true);
-    const std::optional<int> current = FileListEntries::rowAfterRemoval(marked, currentIndex().row());
+    const std::optional<int> current =
+        FileListEntries::rowAfterRemoval(marked, currentIndex().row());
     m_model->removeMarked(marked);
     if (current) {
         const QModelIndex index = m_model->index(*current, 0);

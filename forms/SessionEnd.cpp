@@ -10,9 +10,9 @@
 
 #include <array>
 #include <csignal>
-#include <utility>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 

@@ -27,12 +27,13 @@ int into(int start, int length, int low, int high) {
 } // namespace
 
 std::optional<Rect> placeOnNearestScreen(const Rect& window, const std::vector<Rect>& areas) {
-    if (areas.empty() ||
-        std::any_of(areas.begin(), areas.end(), [&](const Rect& area) { return overlap(window, area); }))
+    if (areas.empty() || std::any_of(areas.begin(), areas.end(),
+                                     [&](const Rect& area) { return overlap(window, area); }))
         return std::nullopt;
-    const Rect& nearest = *std::min_element(areas.begin(), areas.end(), [&](const Rect& a, const Rect& b) {
-        return squaredGap(window, a) < squaredGap(window, b);
-    });
+    const Rect& nearest =
+        *std::min_element(areas.begin(), areas.end(), [&](const Rect& a, const Rect& b) {
+            return squaredGap(window, a) < squaredGap(window, b);
+        });
     const int width = window.right - window.left;
     const int height = window.bottom - window.top;
     const int left = into(window.left, width, nearest.left, nearest.right);

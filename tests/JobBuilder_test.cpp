@@ -185,22 +185,31 @@ TEST(JobPlan, TextBeyondAsciiReachesEachReaderInItsOwnCodePage) {
         {"ASCII: the design's bytes", kTwoEntries, "C:\\TEMP\\", "D:\\Audio\\Codec", "E:\\Out",
          kTwoList, "E:\\Out",
          "@echo off\r\nD:\r\ncd \"D:\\Audio\\Codec\"\r\nwavpack @C:\\TEMP\\filelist.tmp "
-         "@C:\\TEMP\\outdir.tmp" + tail},
+         "@C:\\TEMP\\outdir.tmp" +
+             tail},
         {"Jürgen's folders in the ANSI and console pages",
-         {{"C:\\Users\\J\u00fcrgen\\", "S\u00e4nger.wav"}}, "C:\\Users\\J\u00fcrgen\\Temp\\",
-         "D:\\M\u00fcsik", "E:\\\u00c6rger",
-         "C:\\Users\\J\xfcrgen\\S\xe4nger.wav\r\n", "E:\\\xc6rger",
-         "@echo off\r\nD:\r\ncd \"D:\\M\xfcsik\"\r\nwavpack @C:\\Users\\J\xfcrgen\\Temp\\filelist.tmp "
-         "@C:\\Users\\J\xfcrgen\\Temp\\outdir.tmp" + tail},
+         {{"C:\\Users\\J\u00fcrgen\\", "S\u00e4nger.wav"}},
+         "C:\\Users\\J\u00fcrgen\\Temp\\",
+         "D:\\M\u00fcsik",
+         "E:\\\u00c6rger",
+         "C:\\Users\\J\xfcrgen\\S\xe4nger.wav\r\n",
+         "E:\\\xc6rger",
+         "@echo off\r\nD:\r\ncd \"D:\\M\xfcsik\"\r\nwavpack "
+         "@C:\\Users\\J\xfcrgen\\Temp\\filelist.tmp "
+         "@C:\\Users\\J\xfcrgen\\Temp\\outdir.tmp" +
+             tail},
         {"Greek, Japanese and an emoji: UTF-8 behind the mark",
          {{"C:\\Music\\", "\u03a8\u03ac\u03ba\u03b5\u03bb\u03bf\u03c2.wav"},
           {"C:\\\u5c71\u7530\\", "\U0001F3B5 tune.wav"}},
-         "C:\\TEMP\\", "D:\\Audio\\Codec", "E:\\\u97f3\u697d",
+         "C:\\TEMP\\",
+         "D:\\Audio\\Codec",
+         "E:\\\u97f3\u697d",
          std::string(kUtf8Mark) + "C:\\Music\\\u03a8\u03ac\u03ba\u03b5\u03bb\u03bf\u03c2.wav\r\n"
-             "C:\\\u5c71\u7530\\\U0001F3B5 tune.wav\r\n",
+                                  "C:\\\u5c71\u7530\\\U0001F3B5 tune.wav\r\n",
          std::string(kUtf8Mark) + "E:\\\u97f3\u697d",
          "@echo off\r\nD:\r\ncd \"D:\\Audio\\Codec\"\r\nwavpack @C:\\TEMP\\filelist.tmp "
-         "@C:\\TEMP\\outdir.tmp" + tail},
+         "@C:\\TEMP\\outdir.tmp" +
+             tail},
         {"folders the console can't spell: the batch file's own folder and the program's variable",
          kTwoEntries, "C:\\Users\\\u5c71\u7530\\Temp\\", "D:\\M\u00fcsik \u00c6r\u00f8", "",
          kTwoList, "",
@@ -218,8 +227,7 @@ TEST(JobPlan, TextBeyondAsciiReachesEachReaderInItsOwnCodePage) {
         JobContext context = westernContext();
         context.temporaryFolder = row.temporaryFolder;
         context.programFolder = row.programFolder;
-        const JobPlan plan = planJob(
-            row.entries, lossless([](LosslessTab&) {}), context);
+        const JobPlan plan = planJob(row.entries, lossless([](LosslessTab&) {}), context);
         LosslessTab tab;
         tab.txtPath = row.outputFolder;
         const JobPlan withOutdir = planJob(row.entries, tab, context);
@@ -234,13 +242,11 @@ TEST(JobPlan, TextBeyondAsciiReachesEachReaderInItsOwnCodePage) {
 // What a reader can't take is refused before anything is written, naming what to change; a tool
 // that is missing is reported as such, whatever the names.
 TEST(JobPlan, RefusesWhatTheToolOrTheConsoleCantRead) {
-    const std::vector<ListEntry> greek = {{"C:\\Music\\", "a.wav"},
-                                          {"C:\\Music\\", "\u03b1.wav"},
-                                          {"C:\\Music\\", "\u03b2.wav"}};
+    const std::vector<ListEntry> greek = {
+        {"C:\\Music\\", "a.wav"}, {"C:\\Music\\", "\u03b1.wav"}, {"C:\\Music\\", "\u03b2.wav"}};
     const std::string longFolder = "C:\\" + std::string(250, 'x') + "\\";
-    const std::vector<ListEntry> tooLong = {{"C:\\Music\\", "a.wav"},
-                                            {longFolder, "second.wav"},
-                                            {longFolder, "third.wav"}};
+    const std::vector<ListEntry> tooLong = {
+        {"C:\\Music\\", "a.wav"}, {longFolder, "second.wav"}, {longFolder, "third.wav"}};
     struct Row {
         const char* name;
         int generation;
@@ -258,7 +264,8 @@ TEST(JobPlan, RefusesWhatTheToolOrTheConsoleCantRead) {
          "wavpack 4.80.0 can't read the output directory's name on this system. WavPack 5 and "
          "later read every name."},
         {"an older tool and a temporary folder beyond it", 4, kTwoEntries, LosslessTab{},
-         "C:\\\u5c71\\", "wavpack 4.80.0 can't read the name of the temporary folder, "
+         "C:\\\u5c71\\",
+         "wavpack 4.80.0 can't read the name of the temporary folder, "
          "C:\\\u5c71\\, on this system. WavPack 5 and later read every name."},
         {"extra options the console can't read", 5, kTwoEntries,
          lossless([](LosslessTab& t) { t.chkOpt = true, t.txtOpt = "-w Title=\u5c71"; }),
@@ -1047,11 +1054,16 @@ TEST_F(JobRun, BatchFileEndsInPauseOnEveryNtFamilyWindows) {
         bool pause;
     };
     const Row rows[] = {
-        {"NT 4.0", 2, 4, 0, 1, true},        {"NT 4.5", 2, 4, 5, 1, true},
-        {"2000", 2, 5, 0, 1, true},          {"XP", 2, 5, 1, 1, true},
-        {"Server 2003", 2, 5, 2, 1, true},   {"NT 3.51", 2, 3, 51, 1, true},
-        {"Vista", 2, 6, 0, 1, true},         {"10", 2, 10, 0, 1, true},
-        {"95", 1, 4, 0, 1, false},           {"98", 1, 4, 10, 1, false},
+        {"NT 4.0", 2, 4, 0, 1, true},
+        {"NT 4.5", 2, 4, 5, 1, true},
+        {"2000", 2, 5, 0, 1, true},
+        {"XP", 2, 5, 1, 1, true},
+        {"Server 2003", 2, 5, 2, 1, true},
+        {"NT 3.51", 2, 3, 51, 1, true},
+        {"Vista", 2, 6, 0, 1, true},
+        {"10", 2, 10, 0, 1, true},
+        {"95", 1, 4, 0, 1, false},
+        {"98", 1, 4, 10, 1, false},
         {"failing query", 2, 5, 1, 0, false},
     };
     m_root.write("Codec\\wavpack.exe");

@@ -14,8 +14,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -155,7 +155,9 @@ TEST_F(MainWindowSettings, ASavedPlaceOnNoScreenComesUpWholeOnTheNearest) {
         const char* top;
         bool kept;
     };
-    const Case cases[] = {{"1200", "900", true}, {"30000", "900", false}, {"-30000", "-30000", false},
+    const Case cases[] = {{"1200", "900", true},
+                          {"30000", "900", false},
+                          {"-30000", "-30000", false},
                           {"1200", "30000", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.left) + ", " + c.top);
@@ -173,7 +175,8 @@ TEST_F(MainWindowSettings, ASavedPlaceOnNoScreenComesUpWholeOnTheNearest) {
                 << "moved no further than onto the screen";
         }
         show(*window);
-        EXPECT_EQ(window->frameGeometry().topLeft(), frame.topLeft()) << "the place holds once shown";
+        EXPECT_EQ(window->frameGeometry().topLeft(), frame.topLeft())
+            << "the place holds once shown";
     }
 }
 

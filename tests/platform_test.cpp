@@ -67,7 +67,8 @@ TEST(StartConsole, RunsTheSystemsCommandInterpreterNotOneBesideTheProgram) {
     writeFile(planted + ".answer", "exit 0\n");
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(pathOf(platform::programFolder()));
-    const std::string script = folder.write("go.bat", "@echo off\r\necho ran> \"%~dp0done.txt\"\r\n");
+    const std::string script =
+        folder.write("go.bat", "@echo off\r\necho ran> \"%~dp0done.txt\"\r\n");
 
     const Status started = platform::startConsole(script, "Quendral - wavpack");
 

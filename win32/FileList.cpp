@@ -174,7 +174,8 @@ void FileList::refillWithout(const std::vector<bool>& marked) {
     std::wstring buffer(MAX_PATH, L'\0');
     for (std::size_t row = 0; row < marked.size(); ++row)
         if (!marked[row])
-            kept.push_back({std::move(m_tags[row]), rowText(m_list, static_cast<int>(row), buffer)});
+            kept.push_back(
+                {std::move(m_tags[row]), rowText(m_list, static_cast<int>(row), buffer)});
     ::SendMessageW(m_list, LVM_DELETEALLITEMS, 0, 0);
     m_tags.clear();
     append(kept);

@@ -17,8 +17,8 @@ constexpr std::size_t kPathBufferLength = 512;
 class ComForThisThread {
 public:
     ComForThisThread()
-        : m_started(SUCCEEDED(
-              systemRoutine<decltype(::CoInitializeEx)>("ole32.dll", "CoInitializeEx")(
+        : m_started(
+              SUCCEEDED(systemRoutine<decltype(::CoInitializeEx)>("ole32.dll", "CoInitializeEx")(
                   nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
     ~ComForThisThread() {
         if (m_started)

@@ -9,8 +9,8 @@ namespace ProgramMessage {
 namespace {
 
 void showReal(HWND owner, const std::string& text) {
-    ::MessageBoxW(owner, platform::widen(text).c_str(), platform::widen(f_INI::kProgramTitle).c_str(),
-                  MB_OK);
+    ::MessageBoxW(owner, platform::widen(text).c_str(),
+                  platform::widen(f_INI::kProgramTitle).c_str(), MB_OK);
 }
 
 Shower& current() {

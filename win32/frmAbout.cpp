@@ -3,8 +3,8 @@
 
 #include "Dpi.h"
 #include "LinkOpener.h"
-#include "WideText.h"
 #include "Look.h"
+#include "WideText.h"
 #include "WindowDescription.h"
 #include "WindowPlacement.h"
 #include "resource.h"
@@ -78,9 +78,9 @@ frmAbout::frmAbout(HWND owner, bool mainWindowOnTop) {
                                static_cast<UINT>(dpi));
     m_window =
         ::CreateWindowExW(kWindowExtendedStyle, kWindowClass,
-                          platform::widen(WindowDescription::kAboutCaption).c_str(),
-                          kWindowStyle, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
-                          owner, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+                          platform::widen(WindowDescription::kAboutCaption).c_str(), kWindowStyle,
+                          0, 0, outer.right - outer.left, outer.bottom - outer.top, owner, nullptr,
+                          ::GetModuleHandleW(nullptr), nullptr);
     if (m_window == nullptr)
         throw std::runtime_error("the about window could not be made");
     ::SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -126,9 +126,10 @@ void frmAbout::showModal(HWND owner, bool mainWindowOnTop) {
 }
 
 HWND frmAbout::addControl(const char* caption, DWORD style, int id) {
-    HWND control = ::CreateWindowExW(
-        0, L"STATIC", platform::widen(caption).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, m_window,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
+    HWND control = ::CreateWindowExW(0, L"STATIC", platform::widen(caption).c_str(),
+                                     WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, m_window,
+                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                     ::GetModuleHandleW(nullptr), nullptr);
     ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
     return control;
 }

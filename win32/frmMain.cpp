@@ -123,10 +123,10 @@ void registerWindowClass() {
 
 frmMain::frmMain() {
     registerWindowClass();
-    m_window = ::CreateWindowExW(0, kWindowClass,
-                                 platform::widen(WindowDescription::kMainCaption).c_str(), kWindowStyle,
-                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                 nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    m_window =
+        ::CreateWindowExW(0, kWindowClass, platform::widen(WindowDescription::kMainCaption).c_str(),
+                          kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                          nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     if (m_window == nullptr)
         throw std::runtime_error("the main window could not be made");
     ::SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -212,8 +212,7 @@ void frmMain::make(Control& control, int id, bool visible) {
     control.handle = ::CreateWindowExW(
         windowClass.extendedStyle, windowClass.name,
         platform::widen(holdsText(spec.kind) ? control.text : spec.caption).c_str(), style,
-        place.left, place.top,
-        place.right - place.left, place.bottom - place.top, m_window,
+        place.left, place.top, place.right - place.left, place.bottom - place.top, m_window,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
     HFONT font = spec.kind == ControlKind::BoldCommand ? m_boldFont : m_font;
     ::SendMessageW(control.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -566,9 +565,9 @@ void frmMain::keepOnAScreen() {
     if (!::GetMonitorInfoW(::MonitorFromRect(&outer, MONITOR_DEFAULTTONEAREST), &monitor))
         return;
     const RECT& area = monitor.rcWork;
-    const std::optional<ScreenPlace::Rect> placed = ScreenPlace::placeOnNearestScreen(
-        {outer.left, outer.top, outer.right, outer.bottom},
-        {{area.left, area.top, area.right, area.bottom}});
+    const std::optional<ScreenPlace::Rect> placed =
+        ScreenPlace::placeOnNearestScreen({outer.left, outer.top, outer.right, outer.bottom},
+                                          {{area.left, area.top, area.right, area.bottom}});
     if (placed)
         ::SetWindowPos(m_window, nullptr, placed->left, placed->top, 0, 0,
                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

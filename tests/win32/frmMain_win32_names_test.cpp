@@ -6,8 +6,8 @@
 #include "ProgramMessage.h"
 #include "StandInTool.h"
 #include "ToolsBesideProgram.h"
-#include "Win32Testing.h"
 #include "WideText.h"
+#include "Win32Testing.h"
 #include "frmMain.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,8 @@ namespace {
 // The variable read in Unicode: the C library would give it in the ANSI code page.
 std::string environmentOr(const wchar_t* name, const std::string& fallback) {
     wchar_t value[256] = {};
-    const DWORD length = ::GetEnvironmentVariableW(name, value, static_cast<DWORD>(std::size(value)));
+    const DWORD length =
+        ::GetEnvironmentVariableW(name, value, static_cast<DWORD>(std::size(value)));
     return length > 0 && length < std::size(value) ? platform::narrow(value) : fallback;
 }
 
@@ -87,8 +88,8 @@ protected:
 
 // The names of the test files: Greek, Japanese, an emoji, and one in a folder named in Greek and
 // Japanese that is dropped as a whole.
-const char* const kNames[] = {"\u03a8\u03ac\u03ba\u03b5\u03bb\u03bf\u03c2", "\u5c71\u7530\u306e\u6b4c",
-                              "\U0001F3B5 tune"};
+const char* const kNames[] = {"\u03a8\u03ac\u03ba\u03b5\u03bb\u03bf\u03c2",
+                              "\u5c71\u7530\u306e\u6b4c", "\U0001F3B5 tune"};
 const char* const kFolder = "\u03a6\u03ac\u03ba\u03b5\u03bb\u03bf\u03c2 \u97f3";
 const char* const kInFolder = "\u03a9\u03b4\u03ae";
 
@@ -131,13 +132,14 @@ TEST_F(NamesJobs, EveryPageRunsForNamesInAnyScript) {
     const std::filesystem::path packedFolder = root / pathOf("\u03a0\u03b1\u03ba \u97f3");
     std::filesystem::create_directories(packedFolder);
     for (const std::string& wave : waves) {
-        EXPECT_EQ(verifyPacked(packed(wave, pathOf(wave).parent_path()), m_log), 0)
-            << wave << "\n" << log();
+        EXPECT_EQ(verifyPacked(packed(wave, pathOf(wave).parent_path()), m_log), 0) << wave << "\n"
+                                                                                    << log();
         std::filesystem::rename(pathOf(packed(wave, pathOf(wave).parent_path())),
                                 pathOf(packed(wave, packedFolder)));
     }
 
-    const std::filesystem::path hybrid = root / pathOf("\u03c5\u03b2\u03c1\u03b9\u03b4\u03b9\u03ba\u03cc");
+    const std::filesystem::path hybrid =
+        root / pathOf("\u03c5\u03b2\u03c1\u03b9\u03b4\u03b9\u03ba\u03cc");
     std::filesystem::create_directories(hybrid);
     clickTab(m_window->control("SSTab1"), 1);
     click(m_window->control("chkCorrection"));
@@ -159,7 +161,8 @@ TEST_F(NamesJobs, EveryPageRunsForNamesInAnyScript) {
     ASSERT_EQ(m_messages, "") << log();
     for (const std::string& wave : waves)
         EXPECT_EQ(readFile(unpacked / pathOf(wave).filename()), readFile(pathOf(wave)))
-            << wave << "\n" << log();
+            << wave << "\n"
+            << log();
 
     std::filesystem::remove(pathOf(m_log));
     click(m_window->control("chkVerify"));
@@ -175,8 +178,8 @@ TEST_F(NamesJobs, EveryPageRunsForNamesInAnyScript) {
 TEST_F(NamesJobs, AnOlderToolRefusesNamesItCantReceive) {
     ::ScratchFolder tools;
     for (const char* tool : {"wavpack", "wvunpack"}) {
-        const std::string standIn = writeStandIn(
-            tools, std::string(tool) + ".exe", StandInAnswer{.output = {"wavpack 4.80.0"}});
+        const std::string standIn = writeStandIn(tools, std::string(tool) + ".exe",
+                                                 StandInAnswer{.output = {"wavpack 4.80.0"}});
         std::filesystem::copy_file(pathOf(standIn), besideProgram(tool),
                                    std::filesystem::copy_options::overwrite_existing);
         std::filesystem::copy_file(pathOf(standIn + ".answer"),
@@ -193,10 +196,12 @@ TEST_F(NamesJobs, AnOlderToolRefusesNamesItCantReceive) {
 
     if (platform::inAnsiCodePage(m_temporary))
         EXPECT_EQ(m_messages, "wavpack 4.80.0 can't read the names of 2 of the files on this "
-                              "system; the first: " + emoji + ". WavPack 5 and later read every name.");
+                              "system; the first: " +
+                                  emoji + ". WavPack 5 and later read every name.");
     else
         EXPECT_EQ(m_messages, "wavpack 4.80.0 can't read the name of the temporary folder, " +
-                                  m_temporary + "\\, on this system. WavPack 5 and later read "
+                                  m_temporary +
+                                  "\\, on this system. WavPack 5 and later read "
                                   "every name.");
     for (const char* file : {"filelist.tmp", "outdir.tmp", "go.bat"})
         EXPECT_FALSE(std::filesystem::exists(pathOf(m_temporary + "\\" + file))) << file;
@@ -218,8 +223,8 @@ TEST_F(NamesJobs, AddFilesTakesNamesInAnyScript) {
         return TRUE;
     });
     click(m_window->control("cmdAdd"));
-    EXPECT_EQ(listed(), (std::vector<std::string>{folder + "\\" + names[0],
-                                                  folder + "\\" + names[1]}));
+    EXPECT_EQ(listed(),
+              (std::vector<std::string>{folder + "\\" + names[0], folder + "\\" + names[1]}));
     wchar_t shown[64] = {};
     LVITEMW item{};
     item.pszText = shown;
@@ -251,7 +256,8 @@ TEST_F(NamesJobs, PathsLongerThanTheToolsTakeAreRefusedByName) {
 
     EXPECT_EQ(listed(), std::vector<std::string>{folder + "\\long.wav"});
     EXPECT_EQ(m_messages, "1 of the files have paths longer than wavpack.exe takes (259 bytes); "
-                          "the first: " + folder + "\\long.wav. Move them to a shorter folder.");
+                          "the first: " +
+                              folder + "\\long.wav. Move them to a shorter folder.");
     for (const char* name : {"filelist.tmp", "go.bat"})
         EXPECT_FALSE(std::filesystem::exists(pathOf(m_temporary + "\\" + name))) << name;
     // The scratch folder can't remove what lies beyond MAX_PATH without the prefix.
@@ -264,7 +270,8 @@ TEST_F(NamesJobs, PathsLongerThanTheToolsTakeAreRefusedByName) {
 // A folder named in any script is kept over a restart: the settings file turns to UTF-16 for it,
 // which the profile routines keep. Names the ANSI code page spells leave it as it was.
 TEST_F(NamesJobs, SettingsInAnyScriptSurviveARestart) {
-    const std::string folder = "C:\\\u039c\u03bf\u03c5\u03c3\u03b9\u03ba\u03ae \u97f3\u697d \U0001F3B5";
+    const std::string folder =
+        "C:\\\u039c\u03bf\u03c5\u03c3\u03b9\u03ba\u03ae \u97f3\u697d \U0001F3B5";
     setText("txtPath", "C:\\Music");
     ::SendMessageW(m_window->handle(), WM_CLOSE, 0, 0);
     EXPECT_EQ(readFile(settingsFile()).rfind("\xFF\xFE", 0), std::string::npos) << "plain text";

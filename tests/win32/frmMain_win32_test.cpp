@@ -899,11 +899,12 @@ TEST_F(MainWindow, ASavedPlaceOnNoMonitorComesUpWholeOnTheNearest) {
         int left, top; // twips
         bool kept;
     };
-    for (const Case c : {Case{1200, 900, true}, Case{30000, 900, false}, Case{-30000, -30000, false},
-                         Case{1200, 30000, false}}) {
+    for (const Case c : {Case{1200, 900, true}, Case{30000, 900, false},
+                         Case{-30000, -30000, false}, Case{1200, 30000, false}}) {
         SCOPED_TRACE(std::to_string(c.left) + ", " + std::to_string(c.top));
-        writeSettings("frmMain.Left=" + std::to_string(c.left) + "\r\nfrmMain.Top=" +
-                          std::to_string(c.top) + "\r\nfrmMain.Height=6375\r\nfrmMain.Width=6135\r\n",
+        writeSettings("frmMain.Left=" + std::to_string(c.left) +
+                          "\r\nfrmMain.Top=" + std::to_string(c.top) +
+                          "\r\nfrmMain.Height=6375\r\nfrmMain.Width=6135\r\n",
                       "");
         auto window = open();
         RECT outer{};
