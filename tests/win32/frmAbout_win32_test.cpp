@@ -128,9 +128,19 @@ TEST_F(AboutWindow, AboutShowsItModallyOverTheMainWindow) {
     static bool seen;
     mainWindow = window.handle();
     seen = false;
+    // Looked for among this thread's windows rather than as the active one: a console window
+    // that another test opens on the same display may hold the activation.
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR, DWORD) {
-        HWND about = ::GetActiveWindow();
-        if (about == nullptr || textOf(about) != "About")
+        HWND about = nullptr;
+        ::EnumThreadWindows(
+            ::GetCurrentThreadId(),
+            [](HWND candidate, LPARAM found) {
+                if (::IsWindowVisible(candidate) && textOf(candidate) == "About")
+                    *reinterpret_cast<HWND*>(found) = candidate;
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&about));
+        if (about == nullptr)
             return;
         seen = !::IsWindowEnabled(mainWindow) && ::GetWindow(about, GW_OWNER) == mainWindow;
         ::PostMessageA(about, WM_CLOSE, 0, 0);
