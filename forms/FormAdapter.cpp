@@ -3,7 +3,7 @@
 
 #include "AsciiText.h"
 #include "PlainControl.h"
-#include "Twips.h"
+#include "WidgetTwips.h"
 #include "WindowDescription.h"
 #include "frmMain.h"
 

@@ -2,7 +2,7 @@
 #include "frmAbout.h"
 
 #include "Look.h"
-#include "Twips.h"
+#include "WidgetTwips.h"
 #include "WindowDescription.h"
 #include "m_MainWindowPlacement.h"
 

@@ -8,7 +8,7 @@
 #include "MessageBox.h"
 #include "ScreenPlace.h"
 #include "TabControl.h"
-#include "Twips.h"
+#include "WidgetTwips.h"
 #include "WindowDescription.h"
 #include "f_INI.h"
 #include "frmAbout.h"
@@ -157,12 +157,12 @@ frmMain::frmMain(QWidget* parent)
 
 // Made in the order the settings store visits them, which is also the order they stack in.
 std::vector<const char*> frmMain::makeControls(std::initializer_list<int> pages) {
-    const double twipsPerPixel = Twips::perPixel(*this);
+    const int dpi = Twips::dpiOf(*this);
     std::vector<const char*> madeNames;
     for (const ControlSpec& spec : WindowDescription::mainWindowControls()) {
         if (std::find(pages.begin(), pages.end(), WindowDescription::pageOf(spec)) == pages.end())
             continue;
-        makeControl(spec, twipsPerPixel);
+        makeControl(spec, dpi);
         takeHeldValue(spec);
         madeNames.push_back(spec.name);
     }
@@ -173,12 +173,12 @@ std::vector<const char*> frmMain::makeControls(std::initializer_list<int> pages)
     return madeNames;
 }
 
-void frmMain::makeControl(const ControlSpec& spec, double twipsPerPixel) {
+void frmMain::makeControl(const ControlSpec& spec, int dpi) {
     QWidget* created = createControl(spec.kind, QString::fromLatin1(spec.caption), parentOf(spec));
     created->setObjectName(spec.name);
     created->setToolTip(spec.toolTip);
     created->setAccessibleName(*spec.caption ? spec.caption : spec.name);
-    created->setGeometry(Twips::toPixels(toQt(spec.place), twipsPerPixel));
+    created->setGeometry(Twips::toPixels(toQt(spec.place), dpi));
     // A label is as large as its caption.
     if (spec.kind == ControlKind::Label)
         created->resize(created->sizeHint());
@@ -503,12 +503,12 @@ void frmMain::layOut() {
         resize(Twips::toPixels(QRectF({}, toQt(layout.client)), *this).size());
         layout = currentLayout();
     }
-    const double twipsPerPixel = Twips::perPixel(*this);
-    m_files->resize(Twips::toPixels(layout.list.width, twipsPerPixel),
-                    Twips::toPixels(layout.list.height, twipsPerPixel));
-    m_tabs->move(Twips::toPixels(layout.tabs.left, twipsPerPixel),
-                 Twips::toPixels(layout.tabs.top, twipsPerPixel));
-    const int buttonColumnLeft = Twips::toPixels(layout.buttonColumnLeft, twipsPerPixel);
+    const int dpi = Twips::dpiOf(*this);
+    m_files->resize(Twips::toPixels(layout.list.width, dpi),
+                    Twips::toPixels(layout.list.height, dpi));
+    m_tabs->move(Twips::toPixels(layout.tabs.left, dpi),
+                 Twips::toPixels(layout.tabs.top, dpi));
+    const int buttonColumnLeft = Twips::toPixels(layout.buttonColumnLeft, dpi);
     for (const char* name : WindowDescription::buttonColumn()) {
         QWidget* button = made<QWidget>(name);
         button->move(buttonColumnLeft, button->y());

@@ -77,7 +77,7 @@ protected:
 
 private:
     std::vector<const char*> makeControls(std::initializer_list<int> pages);
-    void makeControl(const WindowDescription::ControlSpec& spec, double twipsPerPixel);
+    void makeControl(const WindowDescription::ControlSpec& spec, int dpi);
     QWidget* parentOf(const WindowDescription::ControlSpec& spec);
     void takeHeldValue(const WindowDescription::ControlSpec& spec);
     void connectRulesAndBrowsing(const std::vector<const char*>& madeNames);

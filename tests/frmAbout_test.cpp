@@ -1,5 +1,5 @@
 // Tests of the about window: its look, its place, the link look and the links it opens.
-#include "Twips.h"
+#include "WidgetTwips.h"
 #include "WindowDescription.h"
 #include "frmAbout.h"
 

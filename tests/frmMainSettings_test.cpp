@@ -7,7 +7,7 @@
 #include "ScratchFolder.h"
 #include "SessionEnd.h"
 #include "TabControl.h"
-#include "Twips.h"
+#include "WidgetTwips.h"
 #include "WindowTesting.h"
 #include "f_INI.h"
 #include "frmMain.h"

@@ -5,7 +5,7 @@
 #include "RealJobs.h"
 #include "ScratchFolder.h"
 #include "TabControl.h"
-#include "Twips.h"
+#include "WidgetTwips.h"
 #include "WavPackVersion.h"
 #include "WindowTesting.h"
 #include "frmMain.h"

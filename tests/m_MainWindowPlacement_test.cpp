@@ -1,5 +1,5 @@
 // Tests of the window placement helpers: the top-most band and centring on the screen.
-#include "Twips.h"
+#include "WidgetTwips.h"
 #include "m_MainWindowPlacement.h"
 
 #include <QApplication>

@@ -2,31 +2,17 @@
 // screen at its DPI.
 #include "Dpi.h"
 
-#include <cmath>
 #include <iterator>
 
 namespace Twips {
 
 namespace {
-constexpr double kTwipsPerInch = 1440;
 constexpr int kStandardDpi = 96;
-} // namespace
+}
 
 int dpiOf(HWND window) {
     const UINT dpi = window != nullptr ? ::GetDpiForWindow(window) : ::GetDpiForSystem();
     return dpi != 0 ? static_cast<int>(dpi) : kStandardDpi;
-}
-
-double perPixel(int dpi) {
-    return kTwipsPerInch / dpi;
-}
-
-int toPixels(double twips, int dpi) {
-    return static_cast<int>(std::lround(twips / perPixel(dpi)));
-}
-
-double fromPixels(int pixels, int dpi) {
-    return pixels * perPixel(dpi);
 }
 
 // Place and size are rounded each on its own, as the Linux windows do, so both draw alike.

@@ -2,6 +2,7 @@
 // screen at its DPI.
 #pragma once
 
+#include "Twips.h"
 #include "WindowDescription.h"
 
 #include <windows.h>
@@ -10,12 +11,6 @@ namespace Twips {
 
 // The logical dots per inch of the window's screen: 96 unless the system says otherwise.
 int dpiOf(HWND window);
-
-// 1440 divided by those dots per inch: 15 at 96 DPI.
-double perPixel(int dpi);
-
-int toPixels(double twips, int dpi);
-double fromPixels(int pixels, int dpi);
 
 RECT toPixels(const WindowDescription::TwipRect& twips, int dpi);
 

@@ -1,7 +1,7 @@
 // Window placement helpers of m_Main: the top-most band and centring a form on its screen.
 #include "m_MainWindowPlacement.h"
 
-#include "Twips.h"
+#include "WidgetTwips.h"
 
 #include <QScreen>
 #include <QWidget>
