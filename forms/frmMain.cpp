@@ -2,15 +2,12 @@
 #include "frmMain.h"
 
 #include "FileListView.h"
-#include "FormAdapter.h"
-#include "JobBuilder.h"
 #include "Look.h"
 #include "MessageBox.h"
 #include "ScreenPlace.h"
 #include "TabControl.h"
 #include "WidgetTwips.h"
 #include "WindowDescription.h"
-#include "f_INI.h"
 #include "frmAbout.h"
 #include "m_Folder.h"
 #include "m_ListView.h"
@@ -33,6 +30,7 @@
 #include <QRadioButton>
 #include <QResource>
 #include <QScreen>
+#include <QStyle>
 #include <QWindow>
 
 #include <algorithm>
@@ -110,69 +108,44 @@ QPixmap windowIcon16() {
     return QPixmap::fromImage(QImage(bytes.data(), kSide, kSide, QImage::Format_RGBA8888));
 }
 
-const ControlSpec* specNamed(std::string_view name) {
-    for (const ControlSpec& spec : WindowDescription::mainWindowControls())
-        if (spec.name == name)
-            return &spec;
-    return nullptr;
+// The settings file holds text in the locale's encoding.
+std::string toFileText(const QString& text) {
+    return text.toLocal8Bit().toStdString();
 }
-
-bool holdsValue(ControlKind kind) {
-    return kind == ControlKind::CheckBox || kind == ControlKind::TextBox ||
-           kind == ControlKind::CentredTextBox;
-}
-
-bool contains(const std::vector<const char*>& names, std::string_view name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-template <class Values> auto& heldFor(Values& held, std::string_view name) {
-    const auto found = held.find(name);
-    if (found == held.end())
-        throw std::logic_error("no value held for " + std::string(name));
-    return found->second;
+QString fromFileText(const std::string& text) {
+    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace
 
 frmMain::frmMain(QWidget* parent)
     : QWidget(parent), m_pageMade(std::size(WindowDescription::kPageCaptions)) {
-    setObjectName("frmMain");
+    setObjectName(WindowDescription::kMainFormName);
     setWindowTitle(WindowDescription::kMainCaption);
     setWindowIcon(windowIcon16());
     Look::apply(*this);
     m_modeGroup = new QButtonGroup(this);
     // The window always starts on the first page.
-    for (const ControlSpec& spec : WindowDescription::mainWindowControls())
-        if (WindowDescription::pageOf(spec) > 0 && holdsValue(spec.kind))
-            m_held.emplace(spec.name, HeldValue{0, QString::fromLatin1(spec.caption)});
     makeControls({-1, 0});
     connect(m_tabs, &TabControl::pageShowing, this, &frmMain::makePage);
     setKeyOrder();
-    connectButtons();
     resize(Twips::toPixels(QRectF({}, toQt(WindowDescription::kDesignClientSize)), *this).size());
-    load();
+    m_controller.load();
     keepOnAScreen();
 }
 
 // Made in the order the settings store visits them, which is also the order they stack in.
-std::vector<const char*> frmMain::makeControls(std::initializer_list<int> pages) {
+void frmMain::makeControls(std::initializer_list<int> pages) {
     const int dpi = Twips::dpiOf(*this);
-    std::vector<const char*> madeNames;
-    for (const ControlSpec& spec : WindowDescription::mainWindowControls()) {
-        if (std::find(pages.begin(), pages.end(), WindowDescription::pageOf(spec)) == pages.end())
-            continue;
-        makeControl(spec, dpi);
-        takeHeldValue(spec);
-        madeNames.push_back(spec.name);
-    }
+    for (const ControlSpec& spec : WindowDescription::mainWindowControls())
+        if (std::find(pages.begin(), pages.end(), WindowDescription::pageOf(spec)) != pages.end())
+            makeControl(spec, dpi);
     for (const int page : pages)
         if (page >= 0)
             m_pageMade.at(static_cast<std::size_t>(page)) = true;
-    connectRulesAndBrowsing(madeNames);
-    return madeNames;
 }
 
+// A control shows what the controller holds for it from the start, and tells it every change.
 void frmMain::makeControl(const ControlSpec& spec, int dpi) {
     QWidget* created = createControl(spec.kind, QString::fromLatin1(spec.caption), parentOf(spec));
     created->setObjectName(spec.name);
@@ -182,8 +155,6 @@ void frmMain::makeControl(const ControlSpec& spec, int dpi) {
     // A label is as large as its caption.
     if (spec.kind == ControlKind::Label)
         created->resize(created->sizeHint());
-    if (spec.hidden)
-        created->hide();
     m_controlsByName.emplace(spec.name, created);
     if (spec.kind == ControlKind::OptionButton)
         m_modeGroup->addButton(static_cast<QRadioButton*>(created));
@@ -194,6 +165,13 @@ void frmMain::makeControl(const ControlSpec& spec, int dpi) {
         for (const char* caption : WindowDescription::kPageCaptions)
             m_tabs->addPage(caption);
     }
+    const MainController::ControlValue& value = m_controller.valueOf(spec);
+    if (!value.shown)
+        created->hide();
+    if (!value.enabled)
+        created->setEnabled(false);
+    showValue(spec);
+    forwardChanges(spec, created);
 }
 
 QWidget* frmMain::parentOf(const ControlSpec& spec) {
@@ -205,35 +183,60 @@ QWidget* frmMain::parentOf(const ControlSpec& spec) {
     return made<QWidget>(parent);
 }
 
-// The value set while the control was not made; its rules run once its whole page is made.
-void frmMain::takeHeldValue(const ControlSpec& spec) {
-    const auto held = m_held.find(std::string_view(spec.name));
-    if (held == m_held.end())
-        return;
-    const HeldValue value = held->second;
-    m_held.erase(held);
-    if (spec.kind == ControlKind::CheckBox)
-        setCheckValue(spec.name, value.check);
-    else
-        setText(spec.name, value.text);
+// The control's own change signal covers a user's change and one from code alike.
+void frmMain::forwardChanges(const ControlSpec& spec, QWidget* control) {
+    const char* name = spec.name;
+    switch (spec.kind) {
+    case ControlKind::CheckBox:
+        connect(static_cast<QCheckBox*>(control), &QCheckBox::stateChanged, this,
+                [this, name](int state) {
+                    m_controller.setCheckValue(name, state == Qt::PartiallyChecked ? 2
+                                                     : state == Qt::Checked        ? 1
+                                                                                   : 0);
+                });
+        break;
+    case ControlKind::PushToggle:
+        connect(static_cast<QPushButton*>(control), &QPushButton::toggled, this,
+                [this, name](bool down) { m_controller.setCheckValue(name, down ? 1 : 0); });
+        break;
+    case ControlKind::OptionButton:
+        connect(static_cast<QRadioButton*>(control), &QRadioButton::toggled, this,
+                [this, name](bool selected) { m_controller.setOptionValue(name, selected); });
+        break;
+    case ControlKind::TextBox:
+    case ControlKind::CentredTextBox:
+        connect(
+            static_cast<QLineEdit*>(control), &QLineEdit::textChanged, this,
+            [this, name](const QString& text) { m_controller.setText(name, toFileText(text)); });
+        break;
+    // The list's text is one of its entries, or empty when none is selected.
+    case ControlKind::DropDownList:
+        connect(
+            static_cast<QComboBox*>(control), &QComboBox::currentTextChanged, this,
+            [this, name](const QString& text) { m_controller.setText(name, toFileText(text)); });
+        break;
+    case ControlKind::Command:
+    case ControlKind::BoldCommand:
+        connect(static_cast<QPushButton*>(control), &QPushButton::clicked, this,
+                [this, name] { m_controller.click(name); });
+        break;
+    default:
+        break;
+    }
 }
 
 // A page's controls are made just before it is first shown, as they would have been at start.
 void frmMain::makePage(int page) {
     if (m_pageMade.at(static_cast<std::size_t>(page)))
         return;
-    const std::vector<const char*> madeNames = makeControls({page});
-    for (const WindowDescription::DependentRule& rule : WindowDescription::dependentRules())
-        if (std::any_of(rule.dependents.begin(), rule.dependents.end(),
-                        [&](const char* name) { return contains(madeNames, name); }))
-            applyRule(rule);
+    makeControls({page});
     setKeyOrder();
 }
 
 QWidget* frmMain::controlNamed(std::string_view name) {
     if (QWidget* control = made<QWidget>(name))
         return control;
-    const ControlSpec* spec = specNamed(name);
+    const ControlSpec* spec = WindowDescription::controlNamed(name);
     if (spec == nullptr)
         return nullptr;
     makePage(WindowDescription::pageOf(*spec));
@@ -253,137 +256,151 @@ void frmMain::setKeyOrder() {
     }
 }
 
-void frmMain::connectRulesAndBrowsing(const std::vector<const char*>& madeNames) {
-    for (const WindowDescription::DependentRule& rule : WindowDescription::dependentRules()) {
-        if (!contains(madeNames, rule.checkBox))
-            continue;
-        // The button's own change signal covers a user's click and a value set from code alike.
-        auto* box = made<QAbstractButton>(rule.checkBox);
-        if (auto* checkBox = qobject_cast<QCheckBox*>(box))
-            connect(checkBox, &QCheckBox::stateChanged, this, [this, &rule] { applyRule(rule); });
-        else
-            connect(box, &QAbstractButton::toggled, this, [this, &rule] { applyRule(rule); });
+void frmMain::showValue(const ControlSpec& control) {
+    const MainController::ControlValue& value = m_controller.valueOf(control);
+    QWidget* shown = made<QWidget>(control.name);
+    switch (shown != nullptr ? control.kind : ControlKind::Frame) {
+    case ControlKind::CheckBox:
+        static_cast<QCheckBox*>(shown)->setCheckState(value.check == 2   ? Qt::PartiallyChecked
+                                                      : value.check == 1 ? Qt::Checked
+                                                                         : Qt::Unchecked);
+        break;
+    case ControlKind::PushToggle:
+        static_cast<QPushButton*>(shown)->setChecked(value.check == 1);
+        break;
+    case ControlKind::OptionButton:
+        setOptionButtonValue(*static_cast<QRadioButton*>(shown), value.check == 1);
+        break;
+    // Setting the same text again would move the cursor of a box being typed in.
+    case ControlKind::TextBox:
+    case ControlKind::CentredTextBox:
+        if (auto* box = static_cast<QLineEdit*>(shown); toFileText(box->text()) != value.text)
+            box->setText(fromFileText(value.text));
+        break;
+    case ControlKind::DropDownList: {
+        auto* list = static_cast<QComboBox*>(shown);
+        list->setCurrentIndex(
+            list->findText(fromFileText(value.text), Qt::MatchExactly | Qt::MatchCaseSensitive));
+        break;
     }
-    for (const WindowDescription::BrowseButton& browse : WindowDescription::browseButtons())
-        if (contains(madeNames, browse.button))
-            browseInto(browse.button, browse.box);
-}
-
-void frmMain::connectButtons() {
-    connect(made<QPushButton>("cmdAbout"), &QPushButton::clicked, this, &frmMain::showAbout);
-    connect(made<QPushButton>("cmdAdd"), &QPushButton::clicked, m_files, &FileListView::addFiles);
-    connect(made<QPushButton>("cmdRmv"), &QPushButton::clicked, m_files,
-            &FileListView::removeSelected);
-    connect(made<QPushButton>("cmdClear"), &QPushButton::clicked, m_files,
-            &FileListView::clearEntries);
-    connect(made<QPushButton>("cmdGo"), &QPushButton::clicked, this, &frmMain::go);
-}
-
-int frmMain::checkValue(std::string_view name) const {
-    auto* box = made<QAbstractButton>(name);
-    if (box == nullptr)
-        return heldFor(m_held, name).check;
-    if (auto* checkBox = qobject_cast<QCheckBox*>(box))
-        return checkBox->checkState() == Qt::PartiallyChecked ? 2 : checkBox->isChecked() ? 1 : 0;
-    return box->isChecked() ? 1 : 0;
-}
-
-// A made control's own change signal runs its rules.
-void frmMain::setCheckValue(std::string_view name, int value) {
-    auto* box = made<QAbstractButton>(name);
-    if (box == nullptr) {
-        heldFor(m_held, name).check = value;
-        applyRulesOf(name);
-    } else if (auto* checkBox = qobject_cast<QCheckBox*>(box)) {
-        checkBox->setCheckState(value == 2   ? Qt::PartiallyChecked
-                                : value == 1 ? Qt::Checked
-                                             : Qt::Unchecked);
-    } else {
-        box->setChecked(value == 1);
+    default:
+        break;
     }
 }
 
-QString frmMain::text(std::string_view name) const {
-    if (auto* box = made<QLineEdit>(name))
-        return box->text();
-    return heldFor(m_held, name).text;
-}
-
-void frmMain::setText(std::string_view name, const QString& text) {
-    if (auto* box = made<QLineEdit>(name))
-        box->setText(text);
-    else
-        heldFor(m_held, name).text = text;
-}
-
-void frmMain::applyRulesOf(std::string_view checkBox) {
-    for (const WindowDescription::DependentRule& rule : WindowDescription::dependentRules())
-        if (rule.checkBox == checkBox)
-            applyRule(rule);
-}
-
-// Hiding or disabling never changes a control's own text or value. A control not made yet takes
-// its state when its page is made.
-void frmMain::applyRule(const WindowDescription::DependentRule& rule) {
-    const bool applies = WindowDescription::ruleApplies(rule, checkValue(rule.checkBox));
-    if (rule.aspect == Aspect::TopMost)
-        m_Main::SetTopMost(*this, applies ? 1 : 0);
-    for (const char* name : rule.dependents) {
-        QWidget* dependent = made<QWidget>(name);
-        if (dependent == nullptr)
-            continue;
-        if (rule.aspect == Aspect::Visible)
-            dependent->setVisible(applies);
-        else
-            dependent->setEnabled(applies);
+void frmMain::showState(const ControlSpec& control) {
+    if (QWidget* shown = made<QWidget>(control.name)) {
+        const MainController::ControlValue& value = m_controller.valueOf(control);
+        shown->setVisible(value.shown);
+        shown->setEnabled(value.enabled);
     }
 }
 
-// A cancelled dialog gives the empty text, which empties the box.
-void frmMain::browseInto(const char* buttonName, const char* boxName) {
-    QLineEdit* box = made<QLineEdit>(boxName);
-    connect(made<QPushButton>(buttonName), &QPushButton::clicked, box, [this, box] {
-        box->setText(m_Folder::BrowseForFolder(this, WindowDescription::kFolderDialogTitle));
-    });
+void frmMain::setTopMost(bool onTop) {
+    m_Main::SetTopMost(*this, onTop ? 1 : 0);
 }
 
-void frmMain::showAbout() {
-    frmAbout about(isOnTop());
+int frmMain::activePage() const {
+    return Tab();
+}
+
+std::vector<ListEntry> frmMain::entries() const {
+    return m_files->entries();
+}
+
+void frmMain::addFiles() {
+    m_files->addFiles();
+}
+
+void frmMain::removeSelected() {
+    m_files->removeSelected();
+}
+
+void frmMain::clearEntries() {
+    m_files->clearEntries();
+}
+
+void frmMain::focusFileList() {
+    m_files->setFocus();
+}
+
+int frmMain::columnCount() const {
+    return m_files->header()->count();
+}
+
+int frmMain::columnWidth(int column) const {
+    return m_files->columnWidth(column);
+}
+
+void frmMain::setColumnWidth(int column, int pixels) {
+    m_files->setColumnWidth(column, pixels);
+}
+
+void frmMain::showMessage(const std::string& text) {
+    MessageBox::show(this, QString::fromLocal8Bit(text));
+}
+
+std::string frmMain::browseForFolder(const char* title) {
+    return toFileText(m_Folder::BrowseForFolder(this, title));
+}
+
+void frmMain::showAbout(bool onTop) {
+    frmAbout about(onTop);
     about.exec();
 }
 
-// "Go": the job runs over the list and the active page; the cleaned boxes show what it used.
-void frmMain::go() {
-    const JobBuilder::JobEnvironment environment = JobBuilder::systemEnvironment(
-        [this](const std::string& text) { MessageBox::show(this, QString::fromLocal8Bit(text)); });
-    FormAdapter form(*this);
-    const JobBuilder::JobOutcome outcome = JobBuilder::runJob(
-        m_files->entries(), WindowDescription::gatherActiveTab(Tab(), form), environment);
-    if (outcome.cleaned)
-        showCleanedBoxes(*outcome.cleaned);
-    if (outcome.started)
-        m_files->setFocus();
+int frmMain::dpi() const {
+    return Twips::dpiOf(*this);
 }
 
-void frmMain::showCleanedBoxes(const JobBuilder::CleanedBoxes& cleaned) {
-    const WindowDescription::PageBoxes boxes = WindowDescription::pageBoxes(Tab());
-    setText(boxes.outputFolder, QString::fromLocal8Bit(cleaned.outputFolder));
-    setText(boxes.extraOptions, QString::fromLocal8Bit(cleaned.extraOptions));
+WindowDescription::TwipRect frmMain::outerGeometry() const {
+    const QRectF outer = outerGeometryTwips();
+    return {outer.left(), outer.top(), outer.width(), outer.height()};
 }
 
-void frmMain::load() {
-    if (m_Main::FileExists(f_INI::defaultSettingsFile())) {
-        FormAdapter form(*this);
-        f_INI::LoadFormSettings(form, "", false);
-    } else {
-        made<QRadioButton>(WindowDescription::kDefaultModeButton)->setChecked(true);
-    }
-    auto* rawMode = made<QComboBox>("cmbRaw");
-    if (rawMode->currentText().isEmpty())
-        rawMode->setCurrentText(WindowDescription::kDefaultRawMode);
-    // Every rule holds from the start, whatever the restore did or left undone.
-    for (const WindowDescription::DependentRule& rule : WindowDescription::dependentRules())
-        applyRule(rule);
+// The bounds come one by one, and laying the window out is the costly part of each: it is laid
+// out once, when they are all set.
+void frmMain::moveTo(double left, double top) {
+    m_layoutHeld = true;
+    moveTwips({left, top});
+}
+
+void frmMain::resizeOuter(double width, double height) {
+    m_layoutHeld = true;
+    resizeOuterTwips({width, height});
+}
+
+void frmMain::boundsSet() {
+    m_layoutHeld = false;
+    layOut();
+}
+
+FormModel::WindowState frmMain::windowShowState() const {
+    if (isMinimized())
+        return FormModel::WindowState::Minimized;
+    if (isMaximized())
+        return FormModel::WindowState::Maximized;
+    return FormModel::WindowState::Normal;
+}
+
+// Before the window is first shown the state is kept and takes effect when it is shown.
+void frmMain::setWindowShowState(FormModel::WindowState state) {
+    Qt::WindowStates states = QWidget::windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    if (state == FormModel::WindowState::Minimized)
+        states |= Qt::WindowMinimized;
+    if (state == FormModel::WindowState::Maximized)
+        states |= Qt::WindowMaximized;
+    QWidget::setWindowState(states);
+}
+
+// A box not made yet masks nothing yet.
+std::string frmMain::passwordChar(const ControlSpec& box) const {
+    const auto* shown = made<QLineEdit>(box.name);
+    if (shown == nullptr || shown->echoMode() == QLineEdit::Normal)
+        return "";
+    const int mask =
+        shown->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, shown);
+    return toFileText(QString(QChar(mask)));
 }
 
 // A saved place on no screen today comes up whole on the nearest one; any other stays exactly.
@@ -400,8 +417,7 @@ void frmMain::keepOnAScreen() {
 }
 
 void frmMain::saveSettings() {
-    FormAdapter form(*this);
-    f_INI::SaveFormSettings(form, "", true);
+    m_controller.save();
 }
 
 // Closing is never refused.
@@ -415,7 +431,7 @@ int frmMain::Tab() const {
 }
 
 bool frmMain::isOnTop() const {
-    return made<QPushButton>("chkOntop")->isChecked();
+    return m_controller.isOnTop();
 }
 
 QRectF frmMain::outerGeometryTwips() const {
@@ -433,17 +449,6 @@ void frmMain::resizeOuterTwips(const QSizeF& outer) {
         Twips::toPixels(QRectF({}, outer - toQt(WindowDescription::kClassicFrame)), *this).size());
     if (!isVisible())
         layOut();
-}
-
-void frmMain::holdLayout() {
-    m_layoutHeld = true;
-}
-
-void frmMain::releaseLayout() {
-    if (!m_layoutHeld)
-        return;
-    m_layoutHeld = false;
-    layOut();
 }
 
 QSizeF frmMain::clientSizeTwips() const {
@@ -491,8 +496,7 @@ void frmMain::changeEvent(QEvent* event) {
 
 WindowDescription::MainWindowLayout frmMain::currentLayout() const {
     const QSizeF client = clientSizeTwips();
-    const double buttonWidth = Twips::fromPixels(made<QWidget>("cmdRmv")->width(), *this);
-    return WindowDescription::layOutMainWindow({client.width(), client.height()}, buttonWidth);
+    return m_controller.layout({client.width(), client.height()});
 }
 
 void frmMain::layOut() {
@@ -506,8 +510,7 @@ void frmMain::layOut() {
     const int dpi = Twips::dpiOf(*this);
     m_files->resize(Twips::toPixels(layout.list.width, dpi),
                     Twips::toPixels(layout.list.height, dpi));
-    m_tabs->move(Twips::toPixels(layout.tabs.left, dpi),
-                 Twips::toPixels(layout.tabs.top, dpi));
+    m_tabs->move(Twips::toPixels(layout.tabs.left, dpi), Twips::toPixels(layout.tabs.top, dpi));
     const int buttonColumnLeft = Twips::toPixels(layout.buttonColumnLeft, dpi);
     for (const char* name : WindowDescription::buttonColumn()) {
         QWidget* button = made<QWidget>(name);

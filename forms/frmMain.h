@@ -1,7 +1,7 @@
 // The main window: the file list, the buttons and the three job pages.
 #pragma once
 
-#include "JobBuilder.h"
+#include "MainController.h"
 #include "WindowDescription.h"
 
 #include <QRectF>
@@ -19,14 +19,16 @@ class QRadioButton;
 class FileListView;
 class TabControl;
 
-class frmMain : public QWidget {
+class frmMain : public QWidget, private MainSurface {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
 
-    // The controls of the "Hybrid" and "Unpack" pages are made when their page is first shown:
-    // until then the window holds their values, and their dependent states follow from those
-    // values when they are made.
+    // What the window does; it holds every control's value, made or not.
+    MainController& controller() { return m_controller; }
+
+    // The controls of the "Hybrid" and "Unpack" pages are made when their page is first shown,
+    // from the values the controller holds for them.
 
     // The control of that name, made with its page if that page has not been shown yet; nullptr
     // when the window has no control of that name.
@@ -36,15 +38,6 @@ public:
         const auto found = m_controlsByName.find(name);
         return found == m_controlsByName.end() ? nullptr : qobject_cast<Control*>(found->second);
     }
-
-    // A check box's value as the settings file holds it, made or not: 0 clear, 1 checked,
-    // 2 grayed (a push button that stays down takes only 0 and 1). Setting it runs the rules of
-    // the controls that depend on it, as a click would.
-    int checkValue(std::string_view name) const;
-    void setCheckValue(std::string_view name, int value);
-    // A text box's text, made or not.
-    QString text(std::string_view name) const;
-    void setText(std::string_view name, const QString& text);
 
     // The index of the selected job page: 0 "Lossless", 1 "Hybrid", 2 "Unpack".
     int Tab() const;
@@ -63,10 +56,6 @@ public:
     // the window is first shown.
     void moveTwips(const QPointF& place);
     void resizeOuterTwips(const QSizeF& outer);
-    // While the layout is held, moves and resizes lay nothing out; releasing it lays the window
-    // out once, at the size it has then.
-    void holdLayout();
-    void releaseLayout();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -76,41 +65,52 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    std::vector<const char*> makeControls(std::initializer_list<int> pages);
+    // What the controller asks of the window.
+    void showValue(const WindowDescription::ControlSpec& control) override;
+    void showState(const WindowDescription::ControlSpec& control) override;
+    void setTopMost(bool onTop) override;
+    int activePage() const override;
+    std::vector<ListEntry> entries() const override;
+    void addFiles() override;
+    void removeSelected() override;
+    void clearEntries() override;
+    void focusFileList() override;
+    int columnCount() const override;
+    int columnWidth(int column) const override;
+    void setColumnWidth(int column, int pixels) override;
+    void showMessage(const std::string& text) override;
+    std::string browseForFolder(const char* title) override;
+    void showAbout(bool onTop) override;
+    int dpi() const override;
+    WindowDescription::TwipRect outerGeometry() const override;
+    void moveTo(double left, double top) override;
+    void resizeOuter(double width, double height) override;
+    void boundsSet() override;
+    FormModel::WindowState windowShowState() const override;
+    void setWindowShowState(FormModel::WindowState state) override;
+    std::string passwordChar(const WindowDescription::ControlSpec& box) const override;
+
+    void makeControls(std::initializer_list<int> pages);
     void makeControl(const WindowDescription::ControlSpec& spec, int dpi);
     QWidget* parentOf(const WindowDescription::ControlSpec& spec);
-    void takeHeldValue(const WindowDescription::ControlSpec& spec);
-    void connectRulesAndBrowsing(const std::vector<const char*>& madeNames);
+    void forwardChanges(const WindowDescription::ControlSpec& spec, QWidget* control);
     void makePage(int page);
     void setKeyOrder();
-    void connectButtons();
-    void applyRulesOf(std::string_view checkBox);
-    void applyRule(const WindowDescription::DependentRule& rule);
-    void browseInto(const char* buttonName, const char* boxName);
-    void showAbout();
-    void load();
     void keepOnAScreen();
-    void go();
-    void showCleanedBoxes(const JobBuilder::CleanedBoxes& cleaned);
     void layOut();
     void tellMinimumSize();
     WindowDescription::MainWindowLayout currentLayout() const;
     QSizeF clientSizeTwips() const;
 
-    // What a check box or a text box not made yet holds.
-    struct HeldValue {
-        int check = 0;
-        QString text;
-    };
-
+    MainController m_controller{*this};
     TabControl* m_tabs = nullptr;
     QButtonGroup* m_modeGroup = nullptr;
     FileListView* m_files = nullptr;
     // The controls made so far, looked up in a table: a search of the widget tree, run for every
     // control at start, walks past every inner part of every control.
     std::map<std::string, QWidget*, std::less<>> m_controlsByName;
-    std::map<std::string, HeldValue, std::less<>> m_held;
     std::vector<bool> m_pageMade;
+    // While the restore sets the bounds one by one, moves and resizes lay nothing out.
     bool m_layoutHeld = false;
 };
 

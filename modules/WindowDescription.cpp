@@ -19,257 +19,65 @@ constexpr const char* kOutputFolderTip =
 constexpr const char* kBitrateTip =
     "Target bitrate for lossy file (.wv) from 24-4800; 320 is good for CD audio";
 
+// One control per row: kind, name, container, caption, tool tip, place, key order, hidden.
+// clang-format off
 constexpr ControlSpec kControls[] = {
     {ControlKind::BoldCommand, "cmdGo", "", "Go", "", {5040, 1935, 915, 375}, 34},
     {ControlKind::Tabs, "SSTab1", "", "", "", {60, 2400, 5900, 3530}, 6},
     {ControlKind::Frame, "Frame11", "Unpack", "Additional options", "", {120, 1800, 2535, 880}, 50},
-    {ControlKind::TextBox,
-     "txtOptUnpack",
-     "Frame11",
-     "",
-     kExtraOptionsTip,
-     {1550, 345, 850, 285},
-     52,
-     true},
-    {ControlKind::CheckBox,
-     "chkOptUnpack",
-     "Frame11",
-     "Extra options:",
-     "See documentation",
-     {120, 360, 1335, 255},
-     51},
-    {ControlKind::Frame,
-     "Frame10",
-     "Lossless",
-     "Additional options",
-     "",
-     {120, 1800, 2535, 880},
-     46},
-    {ControlKind::CheckBox,
-     "chkOpt",
-     "Frame10",
-     "Extra options:",
-     "See documentation",
-     {120, 360, 1380, 255},
-     48},
-    {ControlKind::TextBox,
-     "txtOpt",
-     "Frame10",
-     "",
-     kExtraOptionsTip,
-     {1550, 345, 850, 285},
-     47,
-     true},
+    {ControlKind::TextBox, "txtOptUnpack", "Frame11", "", kExtraOptionsTip, {1550, 345, 850, 285}, 52, true},
+    {ControlKind::CheckBox, "chkOptUnpack", "Frame11", "Extra options:", "See documentation", {120, 360, 1335, 255}, 51},
+    {ControlKind::Frame, "Frame10", "Lossless", "Additional options", "", {120, 1800, 2535, 880}, 46},
+    {ControlKind::CheckBox, "chkOpt", "Frame10", "Extra options:", "See documentation", {120, 360, 1380, 255}, 48},
+    {ControlKind::TextBox, "txtOpt", "Frame10", "", kExtraOptionsTip, {1550, 345, 850, 285}, 47, true},
     {ControlKind::Frame, "Frame9", "Hybrid", "Additional options", "", {120, 1800, 2535, 880}, 44},
-    {ControlKind::CheckBox,
-     "chkOptLossy",
-     "Frame9",
-     "Extra options:",
-     "See documentation",
-     {120, 360, 1380, 255},
-     49},
-    {ControlKind::TextBox,
-     "txtOptLossy",
-     "Frame9",
-     "",
-     kExtraOptionsTip,
-     {1550, 345, 850, 285},
-     45,
-     true},
+    {ControlKind::CheckBox, "chkOptLossy", "Frame9", "Extra options:", "See documentation", {120, 360, 1380, 255}, 49},
+    {ControlKind::TextBox, "txtOptLossy", "Frame9", "", kExtraOptionsTip, {1550, 345, 850, 285}, 45, true},
     {ControlKind::Frame, "Frame8", "Unpack", "Output directory", "", {120, 2760, 5640, 650}, 41},
     {ControlKind::Command, "Command3", "Frame8", "...", "", {5130, 240, 375, 285}, 43},
-    {ControlKind::TextBox,
-     "txtPathUnpack",
-     "Frame8",
-     "",
-     kOutputFolderTip,
-     {120, 240, 4935, 285},
-     42},
+    {ControlKind::TextBox, "txtPathUnpack", "Frame8", "", kOutputFolderTip, {120, 240, 4935, 285}, 42},
     {ControlKind::Frame, "Frame7", "Hybrid", "Output directory", "", {120, 2760, 5640, 650}, 38},
     {ControlKind::Command, "Command2", "Frame7", "...", "", {5130, 240, 375, 285}, 40},
-    {ControlKind::TextBox,
-     "txtPathLossy",
-     "Frame7",
-     "",
-     kOutputFolderTip,
-     {120, 240, 4935, 285},
-     39},
+    {ControlKind::TextBox, "txtPathLossy", "Frame7", "", kOutputFolderTip, {120, 240, 4935, 285}, 39},
     {ControlKind::Frame, "Frame6", "Lossless", "Output directory", "", {120, 2760, 5640, 650}, 35},
-    {ControlKind::Command,
-     "Command1",
-     "Frame6",
-     "...",
-     "Browse for an output directory",
-     {5130, 240, 375, 285},
-     37},
+    {ControlKind::Command, "Command1", "Frame6", "...", "Browse for an output directory", {5130, 240, 375, 285}, 37},
     {ControlKind::TextBox, "txtPath", "Frame6", "", kOutputFolderTip, {120, 240, 4935, 285}, 36},
     {ControlKind::Frame, "Frame5", "Unpack", "General", "", {2860, 480, 2900, 2200}, 29},
-    {ControlKind::CheckBox,
-     "chkYesUnpack",
-     "Frame5",
-     "Yes to overwrite warning",
-     kCaution,
-     {120, 1440, 2200, 255},
-     33},
-    {ControlKind::CheckBox,
-     "chkTimeUnpack",
-     "Frame5",
-     "Copy time stamp",
-     "",
-     {120, 1080, 1800, 255},
-     32},
-    {ControlKind::CheckBox,
-     "chkDelUnpack",
-     "Frame5",
-     "Delete source file(s)",
-     kCaution,
-     {120, 720, 2055, 255},
-     31},
+    {ControlKind::CheckBox, "chkYesUnpack", "Frame5", "Yes to overwrite warning", kCaution, {120, 1440, 2200, 255}, 33},
+    {ControlKind::CheckBox, "chkTimeUnpack", "Frame5", "Copy time stamp", "", {120, 1080, 1800, 255}, 32},
+    {ControlKind::CheckBox, "chkDelUnpack", "Frame5", "Delete source file(s)", kCaution, {120, 720, 2055, 255}, 31},
     {ControlKind::CheckBox, "chkVerify", "Frame5", "Verify only", "", {120, 360, 1800, 255}, 30},
     {ControlKind::Frame, "Frame4", "Hybrid", "General", "", {2860, 480, 2900, 2200}, 23},
-    {ControlKind::CheckBox,
-     "chkYesLossy",
-     "Frame4",
-     "Yes to overwrite warning",
-     kCaution,
-     {120, 1800, 2535, 255},
-     28},
-    {ControlKind::CheckBox,
-     "chkTimeLossy",
-     "Frame4",
-     "Copy time stamp",
-     "",
-     {120, 1440, 2535, 255},
-     27},
-    {ControlKind::CheckBox,
-     "chkDelLossy",
-     "Frame4",
-     "Delete source file(s)",
-     kCaution,
-     {120, 1080, 2415, 255},
-     26},
-    {ControlKind::CheckBox,
-     "chkSelfLossy",
-     "Frame4",
-     "Create self-extracting executable",
-     "",
-     {120, 720, 2655, 255},
-     25},
-    {ControlKind::CheckBox,
-     "chkCorrection",
-     "Frame4",
-     "Create correction file",
-     "Create correction file (.wvc) for lossless hybrid compression",
-     {120, 360, 2295, 255},
-     24},
+    {ControlKind::CheckBox, "chkYesLossy", "Frame4", "Yes to overwrite warning", kCaution, {120, 1800, 2535, 255}, 28},
+    {ControlKind::CheckBox, "chkTimeLossy", "Frame4", "Copy time stamp", "", {120, 1440, 2535, 255}, 27},
+    {ControlKind::CheckBox, "chkDelLossy", "Frame4", "Delete source file(s)", kCaution, {120, 1080, 2415, 255}, 26},
+    {ControlKind::CheckBox, "chkSelfLossy", "Frame4", "Create self-extracting executable", "", {120, 720, 2655, 255}, 25},
+    {ControlKind::CheckBox, "chkCorrection", "Frame4", "Create correction file", "Create correction file (.wvc) for lossless hybrid compression", {120, 360, 2295, 255}, 24},
     {ControlKind::Frame, "Frame3", "Hybrid", "Quality", "", {120, 480, 2535, 1150}, 18},
-    {ControlKind::CheckBox,
-     "chkHigh",
-     "Frame3",
-     "High quality",
-     "Highest quality hybrid compression, but CPU intensive",
-     {120, 720, 1815, 255},
-     22},
-    {ControlKind::CentredTextBox,
-     "txtBitrate",
-     "Frame3",
-     "320",
-     kBitrateTip,
-     {720, 310, 470, 285},
-     20},
+    {ControlKind::CheckBox, "chkHigh", "Frame3", "High quality", "Highest quality hybrid compression, but CPU intensive", {120, 720, 1815, 255}, 22},
+    {ControlKind::CentredTextBox, "txtBitrate", "Frame3", "320", kBitrateTip, {720, 310, 470, 285}, 20},
     {ControlKind::Label, "Label2", "Frame3", "kb/s", "", {1250, 360, 330, 195}, 21},
     {ControlKind::Label, "Label1", "Frame3", "Bitrate:", kBitrateTip, {120, 360, 495, 195}, 19},
     {ControlKind::Frame, "Frame2", "Lossless", "Mode", "", {120, 480, 2535, 1150}, 13},
-    {ControlKind::OptionButton,
-     "optHigh",
-     "Frame2",
-     "High",
-     "Highest possible compression, but CPU intensive",
-     {1300, 720, 800, 255},
-     17},
-    {ControlKind::OptionButton,
-     "optNormal",
-     "Frame2",
-     "Normal",
-     "Best compromise of compression vs. speed",
-     {1300, 360, 1000, 255},
-     16},
-    {ControlKind::OptionButton,
-     "optFast",
-     "Frame2",
-     "Fast",
-     "Fast operation with decent compression",
-     {120, 720, 800, 255},
-     15},
-    {ControlKind::OptionButton,
-     "optVeryFast",
-     "Frame2",
-     "Very fast",
-     "Fastest possible operation, but poorest compression",
-     {120, 360, 1100, 255},
-     14},
+    {ControlKind::OptionButton, "optHigh", "Frame2", "High", "Highest possible compression, but CPU intensive", {1300, 720, 800, 255}, 17},
+    {ControlKind::OptionButton, "optNormal", "Frame2", "Normal", "Best compromise of compression vs. speed", {1300, 360, 1000, 255}, 16},
+    {ControlKind::OptionButton, "optFast", "Frame2", "Fast", "Fast operation with decent compression", {120, 720, 800, 255}, 15},
+    {ControlKind::OptionButton, "optVeryFast", "Frame2", "Very fast", "Fastest possible operation, but poorest compression", {120, 360, 1100, 255}, 14},
     {ControlKind::Frame, "Frame1", "Lossless", "General", "", {2860, 480, 2900, 2200}, 7},
     {ControlKind::DropDownList, "cmbRaw", "Frame1", "", "", {1440, 1755, 1000, 315}, 53, true},
-    {ControlKind::CheckBox,
-     "chkRaw",
-     "Frame1",
-     "Raw mode",
-     "For non-wav files that contain 16 bit audio data",
-     {120, 1800, 1200, 255},
-     12},
-    {ControlKind::CheckBox,
-     "chkYes",
-     "Frame1",
-     "Yes to overwrite warning",
-     kCaution,
-     {120, 1440, 2535, 255},
-     11},
+    {ControlKind::CheckBox, "chkRaw", "Frame1", "Raw mode", "For non-wav files that contain 16 bit audio data", {120, 1800, 1200, 255}, 12},
+    {ControlKind::CheckBox, "chkYes", "Frame1", "Yes to overwrite warning", kCaution, {120, 1440, 2535, 255}, 11},
     {ControlKind::CheckBox, "chkTime", "Frame1", "Copy time stamp", "", {120, 1080, 2535, 255}, 10},
-    {ControlKind::CheckBox,
-     "chkSelf",
-     "Frame1",
-     "Create self-extracting executable",
-     "",
-     {120, 720, 2655, 255},
-     9},
-    {ControlKind::CheckBox,
-     "chkDel",
-     "Frame1",
-     "Delete source file(s)",
-     kCaution,
-     {120, 360, 2535, 255},
-     8},
-    {ControlKind::PushToggle,
-     "chkOntop",
-     "",
-     "On Top",
-     "Toggles \"Always On Top\"",
-     {5040, 1185, 915, 375},
-     4},
+    {ControlKind::CheckBox, "chkSelf", "Frame1", "Create self-extracting executable", "", {120, 720, 2655, 255}, 9},
+    {ControlKind::CheckBox, "chkDel", "Frame1", "Delete source file(s)", kCaution, {120, 360, 2535, 255}, 8},
+    {ControlKind::PushToggle, "chkOntop", "", "On Top", "Toggles \"Always On Top\"", {5040, 1185, 915, 375}, 4},
     {ControlKind::Command, "cmdAbout", "", "About", "", {5040, 1560, 915, 375}, 5},
-    {ControlKind::Command,
-     "cmdAdd",
-     "",
-     "Add Files",
-     "Add files to the list (you can also drag 'n drop files onto list)",
-     {5040, 60, 915, 375},
-     1},
-    {ControlKind::Command,
-     "cmdClear",
-     "",
-     "Clear",
-     "Clear the contents of the list",
-     {5040, 810, 915, 375},
-     2},
-    {ControlKind::Command,
-     "cmdRmv",
-     "",
-     "Remove",
-     "Remove the selected file(s) from the list",
-     {5040, 435, 915, 375},
-     3},
+    {ControlKind::Command, "cmdAdd", "", "Add Files", "Add files to the list (you can also drag 'n drop files onto list)", {5040, 60, 915, 375}, 1},
+    {ControlKind::Command, "cmdClear", "", "Clear", "Clear the contents of the list", {5040, 810, 915, 375}, 2},
+    {ControlKind::Command, "cmdRmv", "", "Remove", "Remove the selected file(s) from the list", {5040, 435, 915, 375}, 3},
     {ControlKind::FileList, "lvMp3", "", "", "", {60, 60, 4875, 2270}, 0},
 };
+// clang-format on
 
 constexpr const char* kButtonColumn[] = {"cmdAdd",   "cmdRmv", "cmdClear",
                                          "cmdAbout", "cmdGo",  "chkOntop"};
@@ -302,7 +110,7 @@ constexpr AboutLabel kAboutLabels[] = {
 constexpr int kCheckedValue = 1;
 
 // The control of that name; the window description names only controls that exist.
-FormModel::Control& controlNamed(FormModel::Form& form, std::string_view name) {
+FormModel::Control& formControl(FormModel::Form& form, std::string_view name) {
     for (int position = 0; position < form.controlCount(); ++position)
         if (form.control(position).name() == name)
             return form.control(position);
@@ -314,17 +122,17 @@ public:
     explicit PageReader(FormModel::Form& form) : m_form(form) {}
 
     bool ticked(std::string_view name) const {
-        const auto value = controlNamed(m_form, name).property("Value");
+        const auto value = formControl(m_form, name).property("Value");
         const double* number = value ? std::get_if<double>(&value.value()) : nullptr;
         return number && isChecked(*number);
     }
     bool selected(std::string_view name) const {
-        const auto value = controlNamed(m_form, name).property("Value");
+        const auto value = formControl(m_form, name).property("Value");
         const bool* on = value ? std::get_if<bool>(&value.value()) : nullptr;
         return on && *on;
     }
     std::string text(std::string_view name) const {
-        const auto value = controlNamed(m_form, name).property("Text");
+        const auto value = formControl(m_form, name).property("Text");
         const std::string* text = value ? std::get_if<std::string>(&value.value()) : nullptr;
         return text ? *text : std::string();
     }
@@ -337,6 +145,39 @@ private:
 
 std::span<const ControlSpec> mainWindowControls() {
     return kControls;
+}
+
+const ControlSpec* controlNamed(std::string_view name) {
+    const auto found = std::find_if(std::begin(kControls), std::end(kControls),
+                                    [name](const ControlSpec& spec) { return spec.name == name; });
+    return found != std::end(kControls) ? found : nullptr;
+}
+
+const char* typeNameOf(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::CheckBox:
+    case ControlKind::PushToggle:
+        return "CheckBox";
+    case ControlKind::OptionButton:
+        return "OptionButton";
+    case ControlKind::TextBox:
+    case ControlKind::CentredTextBox:
+        return "TextBox";
+    case ControlKind::DropDownList:
+        return "ComboBox";
+    case ControlKind::FileList:
+        return "ListView";
+    case ControlKind::Command:
+    case ControlKind::BoldCommand:
+        return "CommandButton";
+    case ControlKind::Frame:
+        return "Frame";
+    case ControlKind::Label:
+        return "Label";
+    case ControlKind::Tabs:
+        return "SSTab";
+    }
+    return "Control";
 }
 
 int pageIndexOf(std::string_view caption) {
@@ -384,11 +225,9 @@ std::vector<const char*> focusOrder() {
 }
 
 MainWindowLayout layOutMainWindow(TwipSize client, double buttonWidth) {
-    const TwipSize minimumClient{kMinimumOuterSize.width - kClassicFrame.width,
-                                 kMinimumOuterSize.height - kClassicFrame.height};
     MainWindowLayout layout;
-    layout.client = {std::max(client.width, minimumClient.width),
-                     std::max(client.height, minimumClient.height)};
+    layout.client = {std::max(client.width, kMinimumClientSize.width),
+                     std::max(client.height, kMinimumClientSize.height)};
     const double outerWidth = layout.client.width + kClassicFrame.width;
     const double outerHeight = layout.client.height + kClassicFrame.height;
     layout.list = {layout.client.width - 180 - buttonWidth, layout.client.height - 3700};

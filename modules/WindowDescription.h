@@ -74,9 +74,20 @@ inline constexpr TwipSize kDesignClientSize{6015, 5970};
 // outer size of the window is its client area plus this frame, whatever frame the desktop draws.
 inline constexpr TwipSize kClassicFrame{120, 405};
 inline constexpr TwipSize kMinimumOuterSize{6135, 6375};
+// The client area never gets smaller than this.
+inline constexpr TwipSize kMinimumClientSize{kMinimumOuterSize.width - kClassicFrame.width,
+                                             kMinimumOuterSize.height - kClassicFrame.height};
+// The name the settings file knows the window by.
+inline constexpr const char* kMainFormName = "frmMain";
 
 // Every control in the order the settings store visits them; a frame comes before its contents.
 std::span<const ControlSpec> mainWindowControls();
+// The control of that name, or nullptr.
+const ControlSpec* controlNamed(std::string_view name);
+// The class name the settings store knows a control of that kind by: "CheckBox" (also a push
+// button that stays down), "OptionButton", "TextBox", "ComboBox", "ListView", "CommandButton",
+// "Frame", "Label", "SSTab".
+const char* typeNameOf(ControlKind kind);
 
 // The index of the page of that caption, or -1 when it names no page.
 int pageIndexOf(std::string_view caption);

@@ -1,6 +1,6 @@
 // Tests of the main window's start and end: settings restored at Load, saved at Unload.
 #include "FileListView.h"
-#include "FormAdapter.h"
+#include "MainSettingsForm.h"
 #include "Golden.h"
 #include "JobBuilder.h"
 #include "MessageBox.h"
@@ -140,7 +140,7 @@ TEST_F(MainWindowSettings, ALeftBeyondSixteenBitsLeavesTheGeometryButRestoresThe
     EXPECT_FALSE(window->testAttribute(Qt::WA_Moved));
     EXPECT_EQ(window->windowState(), Qt::WindowNoState);
     EXPECT_EQ(window->outerGeometryTwips().size(), QSizeF(6135, 6375));
-    EXPECT_EQ(FormAdapter(*window).tag(), "");
+    EXPECT_EQ(MainSettingsForm(window->controller()).tag(), "");
     EXPECT_TRUE(child<QCheckBox>(*window, "chkOpt")->isChecked());
     EXPECT_EQ(child<QLineEdit>(*window, "txtBitrate")->text(), "256");
     EXPECT_TRUE(child<QRadioButton>(*window, "optFast")->isChecked());
@@ -212,7 +212,7 @@ TEST_F(MainWindowSettings, TheEndOfTheSessionSavesTheSettingsAndEndsTheProgram) 
         auto window = open();
         const SessionEnd sessionEnd(*window);
         show(*window);
-        window->setText("txtOpt", QString("-x%1").arg(signal));
+        window->controller().setText("txtOpt", "-x" + std::to_string(signal));
         QTimer::singleShot(0, [signal] { ::raise(signal); });
         QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
 
@@ -456,7 +456,7 @@ void setEveryValue(frmMain& window) {
 
 // Every value of the window the store keeps, read through the adapter.
 std::vector<std::string> keptValues(frmMain& window) {
-    FormAdapter form(window);
+    MainSettingsForm form(window.controller());
     std::vector<std::string> values;
     for (int position = 0; position < form.controlCount(); ++position) {
         const FormModel::Control& control = form.control(position);
@@ -570,7 +570,7 @@ TEST_F(MainWindowSettings, APageFirstShownShowsTheValuesAndStatesSetBeforeIt) {
     for (const char* name : {"chkVerify", "Frame8", "chkOptLossy", "txtOptLossy", "Label1"})
         ASSERT_EQ(window->made<QWidget>(name), nullptr) << name;
     // Set while the page is not made: the box that shows the extra options and their text.
-    FormAdapter form(*window);
+    MainSettingsForm form(window->controller());
     for (int position = 0; position < form.controlCount(); ++position) {
         FormModel::Control& control = form.control(position);
         if (control.name() == "chkOptLossy") {

@@ -1,6 +1,6 @@
 // Tests of the main window: its controls, look, key order, dependent states and layout.
 #include "FileListView.h"
-#include "FormAdapter.h"
+#include "MainSettingsForm.h"
 #include "MessageBox.h"
 #include "RealJobs.h"
 #include "ScratchFolder.h"
@@ -357,7 +357,7 @@ struct MainWindowTest : ::testing::Test {
 } // namespace
 
 TEST_F(MainWindowTest, HoldsEveryControlWithItsNameKindCaptionAndToolTip) {
-    FormAdapter form(window);
+    MainSettingsForm form(window.controller());
     ASSERT_EQ(form.controlCount(), static_cast<int>(std::size(kExpected)));
     for (std::size_t index = 0; index < std::size(kExpected); ++index) {
         const Expected& expected = kExpected[index];

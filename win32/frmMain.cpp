@@ -3,13 +3,11 @@
 
 #include "Dpi.h"
 #include "FolderDialog.h"
-#include "FormAdapter.h"
 #include "Look.h"
 #include "ProgramMessage.h"
 #include "ScreenPlace.h"
 #include "WideText.h"
 #include "WindowPlacement.h"
-#include "f_INI.h"
 #include "frmAbout.h"
 #include "m_Main.h"
 #include "platform.h"
@@ -143,7 +141,8 @@ frmMain::frmMain() {
     m_layout = layoutFor(m_laidOutClient);
     createControls();
     m_ListView::AutoSizeLastColumn(m_files->handle());
-    load();
+    m_controller.load();
+    updateVisibility();
     keepOnAScreen();
 }
 
@@ -173,12 +172,9 @@ void frmMain::makeFonts() {
 // A control is made when it first shows: the window starts on the first page, and the boxes that
 // the check boxes show and the other pages' controls may never be needed.
 void frmMain::createControls() {
-    for (const ControlSpec& spec : WindowDescription::mainWindowControls()) {
-        m_controls.push_back({&spec, nullptr, WindowDescription::pageOf(spec), !spec.hidden, true,
-                              BST_UNCHECKED,
-                              holdsText(spec.kind) ? std::string(spec.caption) : std::string()});
-    }
-    makeControls([](const Control& control) { return showsOn(control, 0); }, 0);
+    for (const ControlSpec& spec : WindowDescription::mainWindowControls())
+        m_controls.push_back({&spec, nullptr, WindowDescription::pageOf(spec)});
+    makeControls([this](const Control& control) { return showsOn(control, 0); }, 0);
 }
 
 // Made in stacking order. Once the tab control is made, each later control is put right below
@@ -200,31 +196,34 @@ template <class Wanted> void frmMain::makeControls(Wanted wanted, int selectedPa
     }
 }
 
-// The window takes over what the control held, at its place in the present layout. One that shows
-// at once is made visible, which spares showing it after.
+// The control shows what the controller holds for it, at its place in the present layout. One that
+// shows at once is made visible, which spares showing it after.
 void frmMain::make(Control& control, int id, bool visible) {
     const ControlSpec& spec = *control.spec;
+    const MainController::ControlValue& value = m_controller.valueOf(spec);
     const WindowClass windowClass = classOf(spec.kind);
     const DWORD style = WS_CHILD | windowClass.style |
                         (startsGroup(spec, windowClass.style) ? WS_GROUP : 0) |
-                        (control.enabled ? 0 : WS_DISABLED) | (visible ? WS_VISIBLE : 0);
+                        (value.enabled ? 0 : WS_DISABLED) | (visible ? WS_VISIBLE : 0);
     const RECT place = pixelPlaceOf(control);
     control.handle = ::CreateWindowExW(
         windowClass.extendedStyle, windowClass.name,
-        platform::widen(holdsText(spec.kind) ? control.text : spec.caption).c_str(), style,
+        platform::widen(holdsText(spec.kind) ? value.text : spec.caption).c_str(), style,
         place.left, place.top, place.right - place.left, place.bottom - place.top, m_window,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
     HFONT font = spec.kind == ControlKind::BoldCommand ? m_boldFont : m_font;
     ::SendMessageW(control.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (control.check != BST_UNCHECKED)
-        ::SendMessageW(control.handle, BM_SETCHECK, static_cast<WPARAM>(control.check), 0);
     switch (spec.kind) {
     case ControlKind::DropDownList:
         for (const char* mode : WindowDescription::kRawModes)
             ::SendMessageW(control.handle, CB_ADDSTRING, 0,
                            reinterpret_cast<LPARAM>(platform::widen(mode).c_str()));
-        if (!control.text.empty())
-            selectEntry(spec.name, control.text);
+        showValue(spec);
+        break;
+    case ControlKind::CheckBox:
+    case ControlKind::PushToggle:
+    case ControlKind::OptionButton:
+        showValue(spec);
         break;
     case ControlKind::Label:
         moveToItsPlace(control);
@@ -350,128 +349,76 @@ HWND frmMain::control(std::string_view name) {
     return found->handle;
 }
 
+int frmMain::activePage() const {
+    return Tab();
+}
+
 int frmMain::Tab() const {
     return static_cast<int>(::SendMessageW(find("SSTab1")->handle, TCM_GETCURSEL, 0, 0));
 }
 
 bool frmMain::isOnTop() const {
-    return checkValue("chkOntop") == BST_CHECKED;
+    return m_controller.isOnTop();
 }
 
-int frmMain::checkState(const Control& control) const {
-    return control.handle != nullptr
-               ? static_cast<int>(::SendMessageW(control.handle, BM_GETCHECK, 0, 0))
-               : control.check;
-}
-
-void frmMain::setCheckState(Control& control, int state) {
-    if (control.handle != nullptr)
-        ::SendMessageW(control.handle, BM_SETCHECK, static_cast<WPARAM>(state), 0);
-    else
-        control.check = state;
-}
-
-void frmMain::setEnabled(Control& control, bool enabled) {
-    if (control.handle != nullptr)
-        ::EnableWindow(control.handle, enabled);
-    else
-        control.enabled = enabled;
+frmMain::Control& frmMain::controlFor(const ControlSpec& spec) {
+    return m_controls.at(
+        static_cast<std::size_t>(&spec - WindowDescription::mainWindowControls().data()));
 }
 
 // The button states BST_UNCHECKED, BST_CHECKED and BST_INDETERMINATE are the file's 0, 1 and 2.
-int frmMain::checkValue(std::string_view name) const {
-    return checkState(*find(name));
-}
-
-void frmMain::setCheckValue(std::string_view name, int value) {
-    if (checkValue(name) == value)
+// An edit box given its text again would lose the place of its cursor.
+void frmMain::showValue(const ControlSpec& spec) {
+    HWND shown = controlFor(spec).handle;
+    if (shown == nullptr)
         return;
-    setCheckState(*find(name), value);
-    applyRulesOf(name);
-}
-
-bool frmMain::optionValue(std::string_view name) const {
-    return checkState(*find(name)) == BST_CHECKED;
-}
-
-// Option buttons share the window, so a selected one clears the others itself.
-void frmMain::setOptionValue(std::string_view name, bool selected) {
-    for (Control& option : m_controls) {
-        if (option.spec->kind != ControlKind::OptionButton)
-            continue;
-        const bool isThis = option.spec->name == name;
-        if (isThis || selected)
-            setCheckState(option, isThis && selected ? BST_CHECKED : BST_UNCHECKED);
+    const MainController::ControlValue& value = m_controller.valueOf(spec);
+    switch (spec.kind) {
+    case ControlKind::CheckBox:
+    case ControlKind::PushToggle:
+    case ControlKind::OptionButton:
+        ::SendMessageW(shown, BM_SETCHECK, static_cast<WPARAM>(value.check), 0);
+        break;
+    case ControlKind::TextBox:
+    case ControlKind::CentredTextBox:
+        if (windowText(shown) != value.text)
+            ::SetWindowTextW(shown, platform::widen(value.text).c_str());
+        break;
+    case ControlKind::DropDownList: {
+        const auto& modes = WindowDescription::kRawModes;
+        const auto entry = std::find(std::begin(modes), std::end(modes), value.text);
+        ::SendMessageW(shown, CB_SETCURSEL,
+                       entry != std::end(modes) ? static_cast<WPARAM>(entry - std::begin(modes))
+                                                : static_cast<WPARAM>(-1),
+                       0);
+        break;
+    }
+    default:
+        break;
     }
 }
 
-std::string frmMain::text(std::string_view name) const {
-    const Control& control = *find(name);
-    return control.handle != nullptr ? windowText(control.handle) : control.text;
-}
-
-void frmMain::setText(std::string_view name, const std::string& text) {
-    Control& control = *find(name);
-    if (control.handle != nullptr)
-        ::SetWindowTextW(control.handle, platform::widen(text).c_str());
-    else
-        control.text = text;
-}
-
-// The drop-down list's entries are the raw modes, letter case and all.
-bool frmMain::selectEntry(std::string_view name, const std::string& entry) {
-    const auto& modes = WindowDescription::kRawModes;
-    const auto found = std::find(std::begin(modes), std::end(modes), entry);
-    if (found == std::end(modes))
-        return false;
-    Control& control = *find(name);
-    if (control.handle != nullptr)
-        ::SendMessageW(control.handle, CB_SETCURSEL, static_cast<WPARAM>(found - std::begin(modes)),
-                       0);
-    else
-        control.text = entry;
-    return true;
-}
-
-void frmMain::onCheckBoxClick(const Control& box) {
-    setCheckValue(box.spec->name, checkValue(box.spec->name) == 1 ? 0 : 1);
-}
-
-void frmMain::applyRulesOf(std::string_view checkBox) {
-    for (const WindowDescription::DependentRule& rule : WindowDescription::dependentRules())
-        if (rule.checkBox == checkBox)
-            applyRule(rule);
+// What a rule shows or hides shows once the visibility is brought up to date.
+void frmMain::showState(const ControlSpec& spec) {
+    if (HWND shown = controlFor(spec).handle)
+        ::EnableWindow(shown, m_controller.valueOf(spec).enabled);
     updateVisibility();
 }
 
-// Hiding or disabling never changes a control's own text or value. What a rule shows or hides
-// shows once the visibility is brought up to date.
-void frmMain::applyRule(const WindowDescription::DependentRule& rule) {
-    const bool applies = WindowDescription::ruleApplies(rule, checkValue(rule.checkBox));
-    if (rule.aspect == Aspect::TopMost && applies != isTopMost())
-        m_Main::SetTopMost(m_window, applies ? 1 : 0);
-    for (const char* name : rule.dependents) {
-        Control& dependent = *find(name);
-        if (rule.aspect == Aspect::Visible)
-            dependent.shown = applies;
-        else
-            setEnabled(dependent, applies);
-    }
-}
-
-bool frmMain::isTopMost() const {
-    return (::GetWindowLongPtrW(m_window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+void frmMain::setTopMost(bool onTop) {
+    m_Main::SetTopMost(m_window, onTop ? 1 : 0);
 }
 
 // A control shows when it is shown itself and its page, if it has one, is the selected one.
-bool frmMain::showsOn(const Control& control, int selectedPage) {
-    return control.shown && (control.page < 0 || control.page == selectedPage);
+bool frmMain::showsOn(const Control& control, int selectedPage) const {
+    return m_controller.valueOf(*control.spec).shown &&
+           (control.page < 0 || control.page == selectedPage);
 }
 
 // What shows for the first time is made first.
 void frmMain::updateVisibility() {
     const int selected = Tab();
-    makeControls([selected](const Control& control) { return showsOn(control, selected); },
+    makeControls([this, selected](const Control& control) { return showsOn(control, selected); },
                  selected);
     for (const Control& control : m_controls) {
         if (control.handle == nullptr)
@@ -483,75 +430,83 @@ void frmMain::updateVisibility() {
     }
 }
 
+// The check boxes that can be grayed, the option buttons and the drop-down list are told their
+// values here; the other controls change their own.
 void frmMain::onCommand(const Control& source, int notification) {
-    if (notification != BN_CLICKED)
-        return;
-    const std::string_view name = source.spec->name;
-    switch (source.spec->kind) {
+    const ControlSpec& spec = *source.spec;
+    const bool clicked = notification == BN_CLICKED;
+    switch (spec.kind) {
     case ControlKind::CheckBox:
-        onCheckBoxClick(source);
-        return;
+        if (clicked)
+            m_controller.clickCheckBox(spec.name);
+        break;
     case ControlKind::PushToggle:
-        applyRulesOf(name);
-        return;
+        if (clicked)
+            m_controller.setCheckValue(
+                spec.name, static_cast<int>(::SendMessageW(source.handle, BM_GETCHECK, 0, 0)));
+        break;
     case ControlKind::OptionButton:
-        setOptionValue(name, true);
-        return;
+        if (clicked)
+            m_controller.setOptionValue(spec.name, true);
+        break;
     case ControlKind::Command:
     case ControlKind::BoldCommand:
+        if (clicked)
+            m_controller.click(spec.name);
+        break;
+    case ControlKind::TextBox:
+    case ControlKind::CentredTextBox:
+        if (notification == EN_CHANGE)
+            m_controller.setText(spec.name, windowText(source.handle));
+        break;
+    case ControlKind::DropDownList:
+        if (notification == CBN_SELCHANGE)
+            m_controller.setText(spec.name, windowText(source.handle));
         break;
     default:
-        return;
+        break;
     }
-    if (name == "cmdAdd")
-        m_files->addFiles(m_window);
-    else if (name == "cmdRmv")
-        m_files->removeSelected();
-    else if (name == "cmdClear")
-        m_files->clearEntries();
-    else if (name == "cmdAbout")
-        frmAbout::showModal(m_window, isOnTop());
-    else if (name == "cmdGo")
-        go();
-    for (const WindowDescription::BrowseButton& browse : WindowDescription::browseButtons())
-        if (name == browse.button)
-            setText(browse.box,
-                    m_Folder::BrowseForFolder(m_window, WindowDescription::kFolderDialogTitle));
 }
 
-// "Go": the job runs over the list and the active page; the cleaned boxes show what it used.
-void frmMain::go() {
-    const JobBuilder::JobEnvironment environment = JobBuilder::systemEnvironment(
-        [this](const std::string& text) { ProgramMessage::show(m_window, text); });
-    FormAdapter form(*this);
-    const std::vector<ListEntry> entries = m_files->entries();
-    const JobBuilder::JobOutcome outcome =
-        JobBuilder::runJob(entries, WindowDescription::gatherActiveTab(Tab(), form), environment);
-    if (outcome.cleaned)
-        showCleanedBoxes(*outcome.cleaned);
-    if (outcome.started)
-        ::SetFocus(m_files->handle());
+void frmMain::addFiles() {
+    m_files->addFiles(m_window);
 }
 
-void frmMain::showCleanedBoxes(const JobBuilder::CleanedBoxes& cleaned) {
-    const WindowDescription::PageBoxes boxes = WindowDescription::pageBoxes(Tab());
-    setText(boxes.outputFolder, cleaned.outputFolder);
-    setText(boxes.extraOptions, cleaned.extraOptions);
+void frmMain::removeSelected() {
+    m_files->removeSelected();
 }
 
-void frmMain::load() {
-    if (m_Main::FileExists(f_INI::defaultSettingsFile())) {
-        FormAdapter form(*this);
-        f_INI::LoadFormSettings(form, "", false);
-    } else {
-        setOptionValue(WindowDescription::kDefaultModeButton, true);
-    }
-    if (text("cmbRaw").empty())
-        selectEntry("cmbRaw", WindowDescription::kDefaultRawMode);
-    // Every rule holds from the start, whatever the restore did or left undone.
-    for (const WindowDescription::DependentRule& rule : WindowDescription::dependentRules())
-        applyRule(rule);
-    updateVisibility();
+void frmMain::clearEntries() {
+    m_files->clearEntries();
+}
+
+void frmMain::focusFileList() {
+    ::SetFocus(m_files->handle());
+}
+
+int frmMain::columnCount() const {
+    return Header_GetItemCount(ListView_GetHeader(m_files->handle()));
+}
+
+int frmMain::columnWidth(int column) const {
+    return static_cast<int>(
+        ::SendMessageW(m_files->handle(), LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
+}
+
+void frmMain::setColumnWidth(int column, int pixels) {
+    ::SendMessageW(m_files->handle(), LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), pixels);
+}
+
+void frmMain::showMessage(const std::string& text) {
+    ProgramMessage::show(m_window, text);
+}
+
+std::string frmMain::browseForFolder(const char* title) {
+    return m_Folder::BrowseForFolder(m_window, title);
+}
+
+void frmMain::showAbout(bool onTop) {
+    frmAbout::showModal(m_window, onTop);
 }
 
 // A saved place on no monitor today comes up whole on the nearest one; any other stays exactly.
@@ -573,14 +528,9 @@ void frmMain::keepOnAScreen() {
                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void frmMain::saveSettings() {
-    FormAdapter form(*this);
-    f_INI::SaveFormSettings(form, "", true);
-}
-
 // Closing is never refused.
 void frmMain::close() {
-    saveSettings();
+    m_controller.save();
     ::DestroyWindow(m_window);
 }
 
@@ -630,10 +580,44 @@ bool frmMain::isMaximized() const {
     return ::IsWindowVisible(m_window) ? ::IsZoomed(m_window) : m_showCommand == SW_SHOWMAXIMIZED;
 }
 
-void frmMain::setShowState(int showCommand) {
-    m_showCommand = showCommand;
+WindowDescription::TwipRect frmMain::outerGeometry() const {
+    return outerGeometryTwips();
+}
+
+void frmMain::moveTo(double left, double top) {
+    moveTwips(left, top);
+}
+
+void frmMain::resizeOuter(double width, double height) {
+    resizeOuterTwips(width, height);
+}
+
+// Each resize is laid out as the system reports it.
+void frmMain::boundsSet() {}
+
+FormModel::WindowState frmMain::windowShowState() const {
+    if (isMinimized())
+        return FormModel::WindowState::Minimized;
+    if (isMaximized())
+        return FormModel::WindowState::Maximized;
+    return FormModel::WindowState::Normal;
+}
+
+// Before the window is first shown the state is kept and takes effect when it is shown.
+void frmMain::setWindowShowState(FormModel::WindowState state) {
+    m_showCommand = state == FormModel::WindowState::Minimized   ? SW_SHOWMINIMIZED
+                    : state == FormModel::WindowState::Maximized ? SW_SHOWMAXIMIZED
+                                                                 : SW_SHOWNORMAL;
     if (::IsWindowVisible(m_window))
-        ::ShowWindow(m_window, showCommand);
+        ::ShowWindow(m_window, m_showCommand);
+}
+
+std::string frmMain::passwordChar(const ControlSpec& box) const {
+    HWND shown = find(box.name)->handle;
+    const auto mask = shown != nullptr
+                          ? static_cast<wchar_t>(::SendMessageW(shown, EM_GETPASSWORDCHAR, 0, 0))
+                          : L'\0';
+    return mask != L'\0' ? platform::narrow(std::wstring(1, mask)) : std::string();
 }
 
 void frmMain::show() {
@@ -701,16 +685,9 @@ SIZE frmMain::clientSize() const {
     return {client.right, client.bottom};
 }
 
-// The button column is as wide as its buttons are at this DPI.
 WindowDescription::MainWindowLayout frmMain::layoutFor(SIZE client) const {
-    const auto specs = WindowDescription::mainWindowControls();
-    const ControlSpec& button =
-        *std::find_if(specs.begin(), specs.end(), [](const ControlSpec& spec) {
-            return spec.name == std::string_view(WindowDescription::buttonColumn().front());
-        });
-    const double buttonWidth = Twips::fromPixels(Twips::toPixels(button.place.width, dpi()), dpi());
-    return WindowDescription::layOutMainWindow(
-        {Twips::fromPixels(client.cx, dpi()), Twips::fromPixels(client.cy, dpi())}, buttonWidth);
+    return m_controller.layout(
+        {Twips::fromPixels(client.cx, dpi()), Twips::fromPixels(client.cy, dpi())});
 }
 
 void frmMain::layOut() {
@@ -764,11 +741,9 @@ LRESULT frmMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     // The system holds a drag of the frame at the minimum size.
     case WM_GETMINMAXINFO: {
-        const WindowDescription::TwipSize minimumOuter = WindowDescription::kMinimumOuterSize;
-        const WindowDescription::TwipSize frame = WindowDescription::kClassicFrame;
-        const SIZE outer =
-            outerSizeFor({Twips::toPixels(minimumOuter.width - frame.width, dpi()),
-                          Twips::toPixels(minimumOuter.height - frame.height, dpi())});
+        const WindowDescription::TwipSize minimum = WindowDescription::kMinimumClientSize;
+        const SIZE outer = outerSizeFor(
+            {Twips::toPixels(minimum.width, dpi()), Twips::toPixels(minimum.height, dpi())});
         auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
         limits->ptMinTrackSize = {outer.cx, outer.cy};
         return 0;
@@ -796,7 +771,7 @@ LRESULT frmMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case WM_ENDSESSION:
         if (wParam)
-            saveSettings();
+            m_controller.save();
         return 0;
     case WM_NCDESTROY:
         ::DestroyWindow(m_toolTips);

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "FileList.h"
-#include "JobBuilder.h"
+#include "MainController.h"
 #include "WindowDescription.h"
 
 #include <windows.h>
@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-class frmMain {
+class frmMain : private MainSurface {
 public:
     // Makes the window and its controls and restores the saved settings; it is shown by show().
     frmMain();
@@ -23,16 +23,15 @@ public:
 
     HWND handle() const { return m_window; }
 
+    // What the window does; it holds every control's value, made or not.
+    MainController& controller() { return m_controller; }
+
     // One control of the window as its description gives it. A control is made when it first
-    // shows; until then it holds what its window would hold.
+    // shows, from what the controller holds for it.
     struct Control {
         const WindowDescription::ControlSpec* spec;
         HWND handle; // nullptr while it is not made
         int page;    // the job page that holds it, or -1 for a control on the window itself
-        bool shown;  // its own visibility; a page not selected hides it besides
-        bool enabled = true;
-        int check = BST_UNCHECKED; // a check box's or option button's state
-        std::string text;          // an edit box's text or the drop-down list's selected entry
     };
     // Every control, in the order in which the settings store visits them.
     const std::vector<Control>& controls() const { return m_controls; }
@@ -48,22 +47,8 @@ public:
     // Whether "On Top" is pressed.
     bool isOnTop() const;
 
-    // A check box's value as the settings file holds it: 0 clear, 1 checked, 2 grayed.
-    int checkValue(std::string_view name) const;
-    // Sets a check box's value; a change runs its handler as a click does.
-    void setCheckValue(std::string_view name, int value);
-    // Whether an option button is selected.
-    bool optionValue(std::string_view name) const;
-    // Selects an option button, which clears the others, or clears it alone.
-    void setOptionValue(std::string_view name, bool selected);
-    // An edit box's text, or the drop-down list's selected entry, in the ANSI code page.
-    std::string text(std::string_view name) const;
-    void setText(std::string_view name, const std::string& text);
-    // Selects the drop-down list's entry of exactly this text; false when it has no such entry.
-    bool selectEntry(std::string_view name, const std::string& entry);
-
     // The file list's entries in list order.
-    std::vector<ListEntry> entries() const { return m_files->entries(); }
+    std::vector<ListEntry> entries() const override { return m_files->entries(); }
 
     // The window's place (its frame's top left corner) and outer size in twips. The outer size is
     // the client area inside the frame the layout rules were drawn for, whatever frame the system
@@ -76,13 +61,8 @@ public:
     // Minimized, maximized or normal; before the window is first shown the wish is kept for then.
     bool isMinimized() const;
     bool isMaximized() const;
-    void setShowState(int showCommand);
     // Shows the window in the state last asked for (normal unless the settings said otherwise).
     void show();
-
-    // The window's free text, kept for the settings store.
-    const std::string& tag() const { return m_tag; }
-    void setTag(std::string tag) { m_tag = std::move(tag); }
 
     // Handles a message of the thread's loop that moves the focus within the window, as the
     // dialog manager does, with the Tab key following the description's key order. True when
@@ -93,6 +73,30 @@ public:
     void endProgramWhenClosed() { m_endsProgram = true; }
 
 private:
+    // What the controller asks of the window.
+    void showValue(const WindowDescription::ControlSpec& control) override;
+    void showState(const WindowDescription::ControlSpec& control) override;
+    void setTopMost(bool onTop) override;
+    int activePage() const override;
+    void addFiles() override;
+    void removeSelected() override;
+    void clearEntries() override;
+    void focusFileList() override;
+    int columnCount() const override;
+    int columnWidth(int column) const override;
+    void setColumnWidth(int column, int pixels) override;
+    void showMessage(const std::string& text) override;
+    std::string browseForFolder(const char* title) override;
+    void showAbout(bool onTop) override;
+    int dpi() const override;
+    WindowDescription::TwipRect outerGeometry() const override;
+    void moveTo(double left, double top) override;
+    void resizeOuter(double width, double height) override;
+    void boundsSet() override;
+    FormModel::WindowState windowShowState() const override;
+    void setWindowShowState(FormModel::WindowState state) override;
+    std::string passwordChar(const WindowDescription::ControlSpec& box) const override;
+
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
@@ -100,26 +104,16 @@ private:
     template <class Wanted> void makeControls(Wanted wanted, int selectedPage);
     void make(Control& control, int id, bool visible);
     std::vector<std::size_t> stackingOrder() const;
-    int checkState(const Control& control) const;
-    void setCheckState(Control& control, int state);
-    void setEnabled(Control& control, bool enabled);
     void addPages(HWND tabs);
     void addToolTips();
     void addToolTip(const Control& control);
     void makeFonts();
     void moveFocus(int step);
     void onCommand(const Control& source, int notification);
-    void onCheckBoxClick(const Control& box);
-    void applyRulesOf(std::string_view checkBox);
-    void applyRule(const WindowDescription::DependentRule& rule);
-    bool isTopMost() const;
-    static bool showsOn(const Control& control, int selectedPage);
+    Control& controlFor(const WindowDescription::ControlSpec& spec);
+    bool showsOn(const Control& control, int selectedPage) const;
     void updateVisibility();
-    void go();
-    void showCleanedBoxes(const JobBuilder::CleanedBoxes& cleaned);
-    void load();
     void keepOnAScreen();
-    void saveSettings();
     void close();
     SIZE clientSize() const;
     WindowDescription::MainWindowLayout layoutFor(SIZE client) const;
@@ -130,10 +124,10 @@ private:
     WindowDescription::TwipPoint originOf(std::string_view container) const;
     const Control* find(std::string_view name) const;
     Control* find(std::string_view name);
-    int dpi() const;
     static int placeDpi();
     SIZE outerSizeFor(SIZE client) const;
 
+    MainController m_controller{*this};
     HWND m_window = nullptr;
     HWND m_toolTips = nullptr;
     HFONT m_font = nullptr;
@@ -142,7 +136,6 @@ private:
     std::unique_ptr<FileList> m_files;
     WindowDescription::MainWindowLayout m_layout;
     SIZE m_laidOutClient{};
-    std::string m_tag;
     int m_dpi = 0; // of the screen the window stands on
     int m_showCommand = SW_SHOWNORMAL;
     bool m_endsProgram = false;

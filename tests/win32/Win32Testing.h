@@ -73,6 +73,15 @@ inline void click(HWND button) {
     processMessages();
 }
 
+// An entry picked from a drop-down list as the user picks it: the list tells its window of the
+// change, which a selection made from code does not.
+inline void pickEntry(HWND list, int entry) {
+    ::SendMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
+    ::SendMessageA(::GetParent(list), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(list), CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(list));
+    processMessages();
+}
+
 // A click on a tab of a tab control, which selects its page.
 inline void clickTab(HWND tabs, int page) {
     RECT item{};

@@ -234,7 +234,7 @@ TEST_F(MainWindow, AControlIsMadeWhenItFirstShowsWithWhatTheSettingsGaveIt) {
                       "frmMain.cmbRaw.Value=mono\r\n");
     auto window = open();
     for (const frmMain::Control& control : window->controls())
-        EXPECT_EQ(control.handle != nullptr, control.shown && control.page <= 0)
+        EXPECT_EQ(control.handle != nullptr, window->controller().valueOf(*control.spec).shown && control.page <= 0)
             << control.spec->name;
 
     click(window->control("chkRaw"));
@@ -869,7 +869,7 @@ TEST_F(MainWindow, ClosingWritesTheSameSettingsFileAsTheLinuxWindow) {
     ::SetWindowTextA(window->control("txtOpt"), "-m -x6");
     ::SetWindowTextA(window->control("txtPath"), "/home/user/Music/packed");
     ::SetWindowTextA(window->control("txtBitrate"), "256");
-    ::SendMessageA(window->control("cmbRaw"), CB_SETCURSEL, 1, 0);
+    pickEntry(window->control("cmbRaw"), 1);
     ::SendMessageA(window->control("lvMp3"), LVM_SETCOLUMNWIDTH, 0, 321);
     ::SendMessageA(window->handle(), WM_CLOSE, 0, 0);
     EXPECT_EQ(window->handle(), nullptr) << "closing is never refused";
@@ -932,7 +932,7 @@ TEST_F(MainWindow, SavedSettingsComeBackAtTheNextStart) {
         click(window->control("chkOpt"));
         ::SetWindowTextA(window->control("txtOpt"), "-x4");
         click(window->control("optVeryFast"));
-        ::SendMessageA(window->control("cmbRaw"), CB_SETCURSEL, 1, 0);
+        pickEntry(window->control("cmbRaw"), 1);
         resizeOuter(window->handle(), 700, 600);
         ::SendMessageA(window->handle(), WM_CLOSE, 0, 0);
     }
@@ -1006,7 +1006,7 @@ TEST_F(GoTest, APageNeverShownGoesWithWhatTheSettingsGaveIt) {
     ScratchFolder scratch;
     auto window = open();
     ::SendMessageA(window->control("SSTab1"), TCM_SETCURSEL, 1, 0);
-    window->setText("txtPathLossy", "  C:\\Out  ");
+    window->controller().setText("txtPathLossy", "  C:\\Out  ");
     drop(*window, {scratch.file("a.wav")});
     click(window->control("cmdGo"));
     EXPECT_NE(m_script.find("\r\nwavpack -b256 -t "), std::string::npos) << m_script << m_messages;
@@ -1015,7 +1015,7 @@ TEST_F(GoTest, APageNeverShownGoesWithWhatTheSettingsGaveIt) {
                                  return control.page == 1 && control.handle != nullptr;
                              }))
         << "the page was made";
-    EXPECT_EQ(window->text("txtPathLossy"), "C:\\Out");
+    EXPECT_EQ(window->controller().text("txtPathLossy"), "C:\\Out");
     EXPECT_EQ(textOf(window->control("txtPathLossy")), "C:\\Out");
 }
 

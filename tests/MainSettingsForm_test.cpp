@@ -1,5 +1,5 @@
-// Tests of the adapter through which the settings store walks the main window's Qt widgets.
-#include "FormAdapter.h"
+// Tests of the form through which the settings store walks the main window, with the Qt widgets.
+#include "MainSettingsForm.h"
 #include "ScratchFolder.h"
 #include "WindowDescription.h"
 #include "WindowTesting.h"
@@ -22,11 +22,11 @@ using FormModel::WindowState;
 
 namespace {
 
-struct FormAdapterTest : ::testing::Test {
+struct MainSettingsFormTest : ::testing::Test {
     ScratchFolder settingsFolder;
     ScopedEnvironment configHome{"XDG_CONFIG_HOME", settingsFolder.path()};
     frmMain window;
-    FormAdapter form{window};
+    MainSettingsForm form{window.controller()};
 
     FormModel::Control& control(const std::string& name) {
         for (int position = 0; position < form.controlCount(); ++position)
@@ -71,7 +71,7 @@ std::map<std::string, std::string> expectedTypeNames() {
 
 } // namespace
 
-TEST_F(FormAdapterTest, WalksTheWindowsControlsInOrderWithTheirTypeNames) {
+TEST_F(MainSettingsFormTest, WalksTheWindowsControlsInOrderWithTheirTypeNames) {
     EXPECT_EQ(form.name(), "frmMain");
     const auto types = expectedTypeNames();
     const auto described = WindowDescription::mainWindowControls();
@@ -87,7 +87,7 @@ TEST_F(FormAdapterTest, WalksTheWindowsControlsInOrderWithTheirTypeNames) {
     }
 }
 
-TEST_F(FormAdapterTest, OnlyTheListViewHasColumnsAndNoControlHasBandsOrADefaultMember) {
+TEST_F(MainSettingsFormTest, OnlyTheListViewHasColumnsAndNoControlHasBandsOrADefaultMember) {
     for (int position = 0; position < form.controlCount(); ++position) {
         FormModel::Control& adapted = form.control(position);
         SCOPED_TRACE(adapted.name());
@@ -97,7 +97,7 @@ TEST_F(FormAdapterTest, OnlyTheListViewHasColumnsAndNoControlHasBandsOrADefaultM
     }
 }
 
-TEST_F(FormAdapterTest, PassedOverControlsHaveNoProperties) {
+TEST_F(MainSettingsFormTest, PassedOverControlsHaveNoProperties) {
     for (const char* name : {"cmdGo", "Frame1", "Label1", "SSTab1", "lvMp3"})
         for (const char* property : {"Value", "Text"}) {
             EXPECT_FALSE(control(name).property(property).ok()) << name << "." << property;
@@ -117,7 +117,7 @@ struct CheckBoxCase {
 
 } // namespace
 
-TEST_F(FormAdapterTest, CheckBoxValueIsZeroOneOrTwoAndNothingElse) {
+TEST_F(MainSettingsFormTest, CheckBoxValueIsZeroOneOrTwoAndNothingElse) {
     // Qt numbers its states 0 clear, 1 grayed, 2 checked; the store's Value 0, 1 checked, 2 grayed.
     const CheckBoxCase cases[] = {
         {"checked", 1.0, true, Qt::Checked, 1},
@@ -142,7 +142,7 @@ TEST_F(FormAdapterTest, CheckBoxValueIsZeroOneOrTwoAndNothingElse) {
     EXPECT_FALSE(control("chkDel").setProperty("Text", std::string("x")).ok());
 }
 
-TEST_F(FormAdapterTest, SettingACheckBoxRunsTheWindowsHandlersAsAClickWould) {
+TEST_F(MainSettingsFormTest, SettingACheckBoxRunsTheWindowsHandlersAsAClickWould) {
     EXPECT_TRUE(control("chkOpt").setProperty("Value", 1.0).ok());
     EXPECT_FALSE(widget("txtOpt")->isHidden());
     EXPECT_TRUE(control("chkRaw").setProperty("Value", 1.0).ok());
@@ -158,7 +158,7 @@ TEST_F(FormAdapterTest, SettingACheckBoxRunsTheWindowsHandlersAsAClickWould) {
     EXPECT_TRUE(widget("Command3")->isEnabled());
 }
 
-TEST_F(FormAdapterTest, OnTopIsACheckBoxThatCannotBeGrayed) {
+TEST_F(MainSettingsFormTest, OnTopIsACheckBoxThatCannotBeGrayed) {
     EXPECT_EQ(read("chkOntop", "Value"), PropertyValue(0.0));
     EXPECT_TRUE(control("chkOntop").setProperty("Value", 1.0).ok());
     EXPECT_TRUE(widget<QPushButton>("chkOntop")->isChecked());
@@ -171,7 +171,7 @@ TEST_F(FormAdapterTest, OnTopIsACheckBoxThatCannotBeGrayed) {
     EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
-TEST_F(FormAdapterTest, OptionButtonsSelectOneOrLeaveTheGroupWithNone) {
+TEST_F(MainSettingsFormTest, OptionButtonsSelectOneOrLeaveTheGroupWithNone) {
     EXPECT_EQ(read("optNormal", "Value"), PropertyValue(true));
     EXPECT_TRUE(control("optFast").setProperty("Value", true).ok());
     EXPECT_EQ(read("optFast", "Value"), PropertyValue(true));
@@ -185,7 +185,7 @@ TEST_F(FormAdapterTest, OptionButtonsSelectOneOrLeaveTheGroupWithNone) {
     EXPECT_FALSE(widget<QRadioButton>("optHigh")->isChecked());
 }
 
-TEST_F(FormAdapterTest, TextBoxesKeepTheirTextInTheLocalesEncoding) {
+TEST_F(MainSettingsFormTest, TextBoxesKeepTheirTextInTheLocalesEncoding) {
     const std::string path = "/home/j\xC3\xB6rg/Musik";
     EXPECT_TRUE(control("txtPath").setProperty("TEXT", path).ok());
     EXPECT_EQ(widget<QLineEdit>("txtPath")->text(), QString::fromUtf8("/home/jörg/Musik"));
@@ -195,7 +195,7 @@ TEST_F(FormAdapterTest, TextBoxesKeepTheirTextInTheLocalesEncoding) {
     EXPECT_FALSE(control("txtPath").property("Value").ok());
 }
 
-TEST_F(FormAdapterTest, ATextBoxHasAPasswordCharOnlyWhenItMasksItsText) {
+TEST_F(MainSettingsFormTest, ATextBoxHasAPasswordCharOnlyWhenItMasksItsText) {
     EXPECT_EQ(read("txtOpt", "PasswordChar"), PropertyValue(std::string()));
     widget<QLineEdit>("txtOpt")->setEchoMode(QLineEdit::Password);
     const auto mask = read("txtOpt", "PasswordChar");
@@ -203,7 +203,7 @@ TEST_F(FormAdapterTest, ATextBoxHasAPasswordCharOnlyWhenItMasksItsText) {
     EXPECT_FALSE(std::get<std::string>(mask).empty());
 }
 
-TEST_F(FormAdapterTest, TheRawModeListTakesOnlyOneOfItsEntries) {
+TEST_F(MainSettingsFormTest, TheRawModeListTakesOnlyOneOfItsEntries) {
     auto* list = widget<QComboBox>("cmbRaw");
     EXPECT_EQ(read("cmbRaw", "Text"), PropertyValue(std::string("stereo")));
     EXPECT_TRUE(control("cmbRaw").setProperty("Text", std::string("mono")).ok());
@@ -217,7 +217,7 @@ TEST_F(FormAdapterTest, TheRawModeListTakesOnlyOneOfItsEntries) {
     EXPECT_EQ(read("cmbRaw", "Text"), PropertyValue(std::string()));
 }
 
-TEST_F(FormAdapterTest, TheFileListsColumnWidthIsInTwips) {
+TEST_F(MainSettingsFormTest, TheFileListsColumnWidthIsInTwips) {
     auto* list = widget<QTreeView>("lvMp3");
     FormModel::Collection* columns = control("lvMp3").columnHeaders();
     ASSERT_NE(columns, nullptr);
@@ -236,7 +236,7 @@ TEST_F(FormAdapterTest, TheFileListsColumnWidthIsInTwips) {
     EXPECT_EQ(list->columnWidth(0), 200);
 }
 
-TEST_F(FormAdapterTest, TheFormsBoundsAreItsPlaceAndOuterSizeInTwips) {
+TEST_F(MainSettingsFormTest, TheFormsBoundsAreItsPlaceAndOuterSizeInTwips) {
     window.show();
     QApplication::processEvents();
     const struct {
@@ -258,7 +258,7 @@ TEST_F(FormAdapterTest, TheFormsBoundsAreItsPlaceAndOuterSizeInTwips) {
     EXPECT_EQ(form.bound(Bound::Width), 9000);
 }
 
-TEST_F(FormAdapterTest, TheWindowStateIsNormalMinimizedOrMaximized) {
+TEST_F(MainSettingsFormTest, TheWindowStateIsNormalMinimizedOrMaximized) {
     window.show();
     QApplication::processEvents();
     EXPECT_EQ(form.windowState(), WindowState::Normal);
@@ -272,8 +272,8 @@ TEST_F(FormAdapterTest, TheWindowStateIsNormalMinimizedOrMaximized) {
     EXPECT_TRUE(window.isMaximized());
 }
 
-TEST_F(FormAdapterTest, TheTagIsTheWindowsFreeTextEmptyAtFirst) {
+TEST_F(MainSettingsFormTest, TheTagIsTheWindowsFreeTextEmptyAtFirst) {
     EXPECT_EQ(form.tag(), "");
     EXPECT_TRUE(form.setTag("kept \xC3\xA4").ok());
-    EXPECT_EQ(FormAdapter(window).tag(), "kept \xC3\xA4") << "the window keeps it";
+    EXPECT_EQ(MainSettingsForm(window.controller()).tag(), "kept \xC3\xA4") << "the window keeps it";
 }
