@@ -375,12 +375,12 @@ void frmMain::boundsSet() {
     layOut();
 }
 
-FormModel::WindowState frmMain::windowShowState() const {
-    if (isMinimized())
-        return FormModel::WindowState::Minimized;
-    if (isMaximized())
-        return FormModel::WindowState::Maximized;
-    return FormModel::WindowState::Normal;
+bool frmMain::shownMinimized() const {
+    return isMinimized();
+}
+
+bool frmMain::shownMaximized() const {
+    return isMaximized();
 }
 
 // Before the window is first shown the state is kept and takes effect when it is shown.

@@ -86,7 +86,8 @@ private:
     void moveTo(double left, double top) override;
     void resizeOuter(double width, double height) override;
     void boundsSet() override;
-    FormModel::WindowState windowShowState() const override;
+    bool shownMinimized() const override;
+    bool shownMaximized() const override;
     void setWindowShowState(FormModel::WindowState state) override;
     std::string passwordChar(const WindowDescription::ControlSpec& box) const override;
 

@@ -50,8 +50,9 @@ public:
     // The restore sets the place and size one bound at a time, then tells when it has set them:
     // a window may lay itself out once then.
     virtual void boundsSet() = 0;
-    // Before the window is first shown the state is kept for then.
-    virtual FormModel::WindowState windowShowState() const = 0;
+    // Minimized or maximized, or what was asked for the window's first showing before then.
+    virtual bool shownMinimized() const = 0;
+    virtual bool shownMaximized() const = 0;
     virtual void setWindowShowState(FormModel::WindowState state) = 0;
     // The character the box masks what is typed with; empty when it masks nothing.
     virtual std::string passwordChar(const WindowDescription::ControlSpec& box) const = 0;

@@ -242,7 +242,12 @@ Status MainSettingsForm::setBound(Bound which, std::int16_t twips) {
 
 FormModel::WindowState MainSettingsForm::windowState() const {
     endBounds();
-    return m_controller.surface().windowShowState();
+    const MainSurface& surface = m_controller.surface();
+    if (surface.shownMinimized())
+        return FormModel::WindowState::Minimized;
+    if (surface.shownMaximized())
+        return FormModel::WindowState::Maximized;
+    return FormModel::WindowState::Normal;
 }
 
 Status MainSettingsForm::setWindowState(FormModel::WindowState state) {

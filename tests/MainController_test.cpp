@@ -50,7 +50,8 @@ public:
         outer.height = height;
     }
     void boundsSet() override { ++boundsSetCalls; }
-    WindowState windowShowState() const override { return state; }
+    bool shownMinimized() const override { return state == WindowState::Minimized; }
+    bool shownMaximized() const override { return state == WindowState::Maximized; }
     void setWindowShowState(WindowState shown) override { state = shown; }
     std::string passwordChar(const ControlSpec&) const override { return ""; }
 

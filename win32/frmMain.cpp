@@ -572,11 +572,11 @@ void frmMain::resizeOuterTwips(double width, double height) {
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-bool frmMain::isMinimized() const {
+bool frmMain::shownMinimized() const {
     return ::IsWindowVisible(m_window) ? ::IsIconic(m_window) : m_showCommand == SW_SHOWMINIMIZED;
 }
 
-bool frmMain::isMaximized() const {
+bool frmMain::shownMaximized() const {
     return ::IsWindowVisible(m_window) ? ::IsZoomed(m_window) : m_showCommand == SW_SHOWMAXIMIZED;
 }
 
@@ -594,14 +594,6 @@ void frmMain::resizeOuter(double width, double height) {
 
 // Each resize is laid out as the system reports it.
 void frmMain::boundsSet() {}
-
-FormModel::WindowState frmMain::windowShowState() const {
-    if (isMinimized())
-        return FormModel::WindowState::Minimized;
-    if (isMaximized())
-        return FormModel::WindowState::Maximized;
-    return FormModel::WindowState::Normal;
-}
 
 // Before the window is first shown the state is kept and takes effect when it is shown.
 void frmMain::setWindowShowState(FormModel::WindowState state) {

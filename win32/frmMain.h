@@ -58,9 +58,6 @@ public:
     void moveTwips(double left, double top);
     void resizeOuterTwips(double width, double height);
 
-    // Minimized, maximized or normal; before the window is first shown the wish is kept for then.
-    bool isMinimized() const;
-    bool isMaximized() const;
     // Shows the window in the state last asked for (normal unless the settings said otherwise).
     void show();
 
@@ -93,7 +90,8 @@ private:
     void moveTo(double left, double top) override;
     void resizeOuter(double width, double height) override;
     void boundsSet() override;
-    FormModel::WindowState windowShowState() const override;
+    bool shownMinimized() const override;
+    bool shownMaximized() const override;
     void setWindowShowState(FormModel::WindowState state) override;
     std::string passwordChar(const WindowDescription::ControlSpec& box) const override;
 
