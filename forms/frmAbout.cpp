@@ -72,7 +72,10 @@ void frmAbout::createControls() {
         label->installEventFilter(this);
     }
     // The product name starts in the button-text colour, the others plain.
-    m_descriptions[2]->setForegroundRole(QPalette::ButtonText);
+    for (int index = 0; index < static_cast<int>(m_descriptions.size()); ++index)
+        if (m_controller.lookOf(index) == AboutController::Look::ButtonText)
+            m_descriptions[static_cast<std::size_t>(index)]->setForegroundRole(
+                QPalette::ButtonText);
 
     // The rule is part of the background: moving over it restores the plain look.
     auto* line = new QFrame(this);
@@ -99,7 +102,10 @@ void frmAbout::showEvent(QShowEvent* event) {
         m_Main::SetTopMost(*this, 1);
 }
 
-void frmAbout::setLinkLook(QLabel& label, bool link) {
+// Leaving the link look keeps the label's colour role, the product name's too.
+void frmAbout::showLook(int index) {
+    QLabel& label = *m_descriptions.at(static_cast<std::size_t>(index));
+    const bool link = m_controller.lookOf(index) == AboutController::Look::Link;
     QPalette palette = label.palette();
     palette.setColor(label.foregroundRole(), link ? kLinkColour : QColor(Qt::black));
     label.setPalette(palette);
@@ -112,27 +118,33 @@ void frmAbout::setLinkLook(QLabel& label, bool link) {
         label.unsetCursor();
 }
 
-QUrl frmAbout::targetOf(QObject* control) const {
-    if (control == m_picture)
-        return QUrl(QString::fromStdString(WindowDescription::pictureTarget()));
+void frmAbout::openLink(const std::string& target) {
+    linkOpener()(QUrl(QString::fromStdString(target)));
+}
+
+int frmAbout::descriptionIndexOf(const QObject* control) const {
     for (int index = 0; index < static_cast<int>(m_descriptions.size()); ++index)
         if (control == m_descriptions[static_cast<std::size_t>(index)])
-            return QUrl(QString::fromStdString(WindowDescription::descriptionTarget(index)));
-    return {};
+            return index;
+    return -1;
 }
 
 // The labels and the picture keep their mouse moves, so only the background restores the plain
-// look; "by Tovrin" takes no part in either.
+// look.
 bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
-    const QUrl target = targetOf(watched);
+    const int index = descriptionIndexOf(watched);
     switch (event->type()) {
     case QEvent::MouseMove:
-        if (!target.isEmpty() && watched != m_picture)
-            setLinkLook(*static_cast<QLabel*>(watched), true);
+        if (index >= 0)
+            m_controller.mouseOverDescription(index);
         return true;
     case QEvent::MouseButtonRelease:
-        if (!target.isEmpty() && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-            linkOpener()(target);
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+            return true;
+        if (watched == m_picture)
+            m_controller.clickPicture();
+        else if (index >= 0)
+            m_controller.clickDescription(index);
         return true;
     default:
         return QDialog::eventFilter(watched, event);
@@ -140,7 +152,6 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmAbout::mouseMoveEvent(QMouseEvent* event) {
-    setLinkLook(*m_descriptions[1], false);
-    setLinkLook(*m_descriptions[2], false);
+    m_controller.mouseOverBackground();
     QDialog::mouseMoveEvent(event);
 }

@@ -1,6 +1,8 @@
 // The about window: the program's name, version and author, and links to its pages.
 #pragma once
 
+#include "AboutController.h"
+
 #include <QDialog>
 #include <QUrl>
 
@@ -9,7 +11,7 @@
 
 class QLabel;
 
-class frmAbout : public QDialog {
+class frmAbout : public QDialog, private AboutSurface {
     Q_OBJECT
 public:
     // Hands a link to the user's mail program or browser; failures are ignored.
@@ -31,9 +33,12 @@ protected:
 private:
     QLabel* addLabel(const QString& name, const QString& caption, double left, double top);
     void createControls();
-    void setLinkLook(QLabel& label, bool link);
-    QUrl targetOf(QObject* control) const;
+    // What the controller asks of the window.
+    void showLook(int index) override;
+    void openLink(const std::string& target) override;
+    int descriptionIndexOf(const QObject* control) const;
 
+    AboutController m_controller{*this};
     bool m_onTop;
     std::array<QLabel*, 3> m_descriptions{};
     QLabel* m_picture = nullptr;

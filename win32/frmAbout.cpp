@@ -190,31 +190,27 @@ int frmAbout::descriptionIndexOf(HWND control) const {
     return -1;
 }
 
-// "by Tovrin" takes no part in the link look.
-void frmAbout::setLinkLook(int index, bool link) {
-    if (index < 1)
-        return;
-    m_linkLook[static_cast<std::size_t>(index)] = link;
+void frmAbout::showLook(int index) {
     HWND label = lblDescription(index);
-    ::SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(link ? m_linkFont : m_font), FALSE);
+    ::SendMessageW(label, WM_SETFONT,
+                   reinterpret_cast<WPARAM>(inLinkLook(index) ? m_linkFont : m_font), FALSE);
     ::InvalidateRect(label, nullptr, TRUE);
 }
 
-// The product name starts in the button-text colour, until the mouse first crosses the background.
-COLORREF frmAbout::textColour(int index) const {
-    if (m_linkLook.at(static_cast<std::size_t>(index)))
-        return kLinkColour;
-    if (index == 2 && !m_backgroundCrossed)
-        return ::GetSysColor(COLOR_BTNTEXT);
-    return kPlainColour;
+void frmAbout::openLink(const std::string& target) {
+    LinkOpener::open(m_window, target);
 }
 
-void frmAbout::open(HWND clicked) {
-    const std::string target =
-        clicked == m_picture ? WindowDescription::pictureTarget()
-                             : WindowDescription::descriptionTarget(descriptionIndexOf(clicked));
-    if (!target.empty())
-        LinkOpener::open(m_window, target);
+COLORREF frmAbout::textColour(int index) const {
+    switch (m_controller.lookOf(index)) {
+    case AboutController::Look::Link:
+        return kLinkColour;
+    case AboutController::Look::ButtonText:
+        return ::GetSysColor(COLOR_BTNTEXT);
+    case AboutController::Look::Plain:
+        break;
+    }
+    return kPlainColour;
 }
 
 LRESULT CALLBACK frmAbout::linkProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
@@ -222,7 +218,8 @@ LRESULT CALLBACK frmAbout::linkProcedure(HWND control, UINT message, WPARAM wPar
     auto* about = reinterpret_cast<frmAbout*>(self);
     switch (message) {
     case WM_MOUSEMOVE:
-        about->setLinkLook(about->descriptionIndexOf(control), true);
+        if (const int index = about->descriptionIndexOf(control); index >= 0)
+            about->m_controller.mouseOverDescription(index);
         return 0;
     case WM_SETCURSOR: {
         const int index = about->descriptionIndexOf(control);
@@ -251,14 +248,18 @@ LRESULT CALLBACK frmAbout::windowProcedure(HWND window, UINT message, WPARAM wPa
 
 LRESULT frmAbout::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_COMMAND:
-        if (HIWORD(wParam) == STN_CLICKED)
-            open(reinterpret_cast<HWND>(lParam));
+    case WM_COMMAND: {
+        const auto clicked = reinterpret_cast<HWND>(lParam);
+        if (HIWORD(wParam) != STN_CLICKED)
+            return 0;
+        if (clicked == m_picture)
+            m_controller.clickPicture();
+        else if (const int index = descriptionIndexOf(clicked); index >= 0)
+            m_controller.clickDescription(index);
         return 0;
+    }
     case WM_MOUSEMOVE:
-        m_backgroundCrossed = true;
-        setLinkLook(1, false);
-        setLinkLook(2, false);
+        m_controller.mouseOverBackground();
         return 0;
     case WM_CTLCOLORSTATIC: {
         const int index = descriptionIndexOf(reinterpret_cast<HWND>(lParam));

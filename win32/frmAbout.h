@@ -1,11 +1,13 @@
 // The about window: the program's name, version and author, and links to its pages.
 #pragma once
 
+#include "AboutController.h"
+
 #include <windows.h>
 
 #include <array>
 
-class frmAbout {
+class frmAbout : private AboutSurface {
 public:
     // Makes the window centred on the screen, top-most when the main window is; show() shows it.
     frmAbout(HWND owner, bool mainWindowOnTop);
@@ -28,11 +30,17 @@ public:
     HWND toolTips() const { return m_toolTips; }
 
     // Whether the description label shows the link look (blue, underlined, hand pointer).
-    bool inLinkLook(int index) const { return m_linkLook.at(static_cast<std::size_t>(index)); }
+    bool inLinkLook(int index) const {
+        return m_controller.lookOf(index) == AboutController::Look::Link;
+    }
     // The colour the description label's text is drawn in.
     COLORREF textColour(int index) const;
 
 private:
+    // What the controller asks of the window.
+    void showLook(int index) override;
+    void openLink(const std::string& target) override;
+
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam);
     static LRESULT CALLBACK linkProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
@@ -41,18 +49,15 @@ private:
     HWND addControl(const char* caption, DWORD style, int id);
     void createControls();
     void addToolTip(HWND control, const char* text);
-    void setLinkLook(int index, bool link);
     int descriptionIndexOf(HWND control) const;
-    void open(HWND clicked);
 
+    AboutController m_controller{*this};
     HWND m_window = nullptr;
     HWND m_toolTips = nullptr;
     HFONT m_font = nullptr;
     HFONT m_linkFont = nullptr;
     HBITMAP m_bitmap = nullptr;
     std::array<HWND, 3> m_descriptions{};
-    std::array<bool, 3> m_linkLook{};
-    bool m_backgroundCrossed = false;
     HWND m_version = nullptr;
     HWND m_picture = nullptr;
 };
