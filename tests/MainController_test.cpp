@@ -1,13 +1,16 @@
 // Tests of what the main window does, against a surface that records what it is told.
 #include "MainController.h"
 #include "MainSettingsForm.h"
+#include "RealJobs.h"
 #include "ScopedSettingsFolder.h"
 #include "ScratchFolder.h"
 #include "WindowDescription.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 
 using FormModel::WindowState;
@@ -70,6 +73,18 @@ public:
     std::vector<std::string> actions;
     std::vector<std::string> messages;
 };
+
+// The search path with the WavPack tools on it: on Linux they are installed there, the Windows
+// builds are put in front.
+std::optional<std::string> searchPathWithTools() {
+    const char* path = std::getenv("PATH");
+#ifdef _WIN32
+    const std::string tool = wavpackTool("wavpack");
+    return tool.substr(0, tool.rfind('\\')) + ";" + (path ? path : "");
+#else
+    return path ? std::optional<std::string>(path) : std::nullopt;
+#endif
+}
 
 struct MainControllerTest : ::testing::Test {
     ScratchFolder settings;
@@ -180,6 +195,7 @@ TEST_F(MainControllerTest, GoReportsAnEmptyListAndStartsNothing) {
 TEST_F(MainControllerTest, GoRunsTheActivePagesJobAndWritesBackTheCleanedBoxes) {
     ScratchFolder music;
     music.write("a.wav", "RIFF");
+    const ScopedEnvironment toolsOnPath("PATH", searchPathWithTools());
     std::string script;
     JobBuilder::setScriptStarter([&script](const std::string& file, const std::string&) {
         script = readFile(file);
@@ -187,7 +203,7 @@ TEST_F(MainControllerTest, GoRunsTheActivePagesJobAndWritesBackTheCleanedBoxes) 
     });
     controller.load();
     surface.page = 1;
-    surface.files = {{SharedText(music.path() + "/"), "a.wav"}};
+    surface.files = {{SharedText(music.path() + platform::kSeparator), "a.wav"}};
     controller.setText("txtPathLossy", "  " + music.path() + "  ");
     controller.setText("txtBitrate", "256");
     controller.setCheckValue("chkTimeLossy", 1);
@@ -196,7 +212,7 @@ TEST_F(MainControllerTest, GoRunsTheActivePagesJobAndWritesBackTheCleanedBoxes) 
     JobBuilder::setScriptStarter({});
 
     EXPECT_TRUE(surface.messages.empty()) << surface.messages.front();
-    EXPECT_NE(script.find("wavpack -b256 -t "), std::string::npos) << script;
+    EXPECT_NE(script.find(" -b256 -t "), std::string::npos) << script;
     EXPECT_EQ(controller.text("txtPathLossy"), music.path());
     EXPECT_EQ(surface.actions, std::vector<std::string>{"focusFileList"});
 }
