@@ -1,16 +1,14 @@
 // Tests of what the main window does, against a surface that records what it is told.
 #include "MainController.h"
 #include "MainSettingsForm.h"
-#include "RealJobs.h"
 #include "ScopedSettingsFolder.h"
 #include "ScratchFolder.h"
 #include "WindowDescription.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <filesystem>
 #include <map>
-#include <optional>
 #include <set>
 
 using FormModel::WindowState;
@@ -74,17 +72,20 @@ public:
     std::vector<std::string> messages;
 };
 
-// The search path with the WavPack tools on it: on Linux they are installed there, the Windows
-// builds are put in front.
-std::optional<std::string> searchPathWithTools() {
-    const char* path = std::getenv("PATH");
 #ifdef _WIN32
-    const std::string tool = wavpackTool("wavpack");
-    return tool.substr(0, tool.rfind('\\')) + ";" + (path ? path : "");
+// The tool check finds an empty stand-in beside the program, as in the window tests; the script is
+// caught before anything could run it.
+struct ToolForTheCheck {
+    std::filesystem::path tool = pathOf(platform::programFolder() + "\\wavpack.exe");
+    ToolForTheCheck() { writeFile(textOf(tool), ""); }
+    ~ToolForTheCheck() { std::filesystem::remove(tool); }
+    ToolForTheCheck(const ToolForTheCheck&) = delete;
+    ToolForTheCheck& operator=(const ToolForTheCheck&) = delete;
+};
 #else
-    return path ? std::optional<std::string>(path) : std::nullopt;
+// The installed tool on the search path passes the check.
+struct ToolForTheCheck {};
 #endif
-}
 
 struct MainControllerTest : ::testing::Test {
     ScratchFolder settings;
@@ -195,7 +196,7 @@ TEST_F(MainControllerTest, GoReportsAnEmptyListAndStartsNothing) {
 TEST_F(MainControllerTest, GoRunsTheActivePagesJobAndWritesBackTheCleanedBoxes) {
     ScratchFolder music;
     music.write("a.wav", "RIFF");
-    const ScopedEnvironment toolsOnPath("PATH", searchPathWithTools());
+    [[maybe_unused]] const ToolForTheCheck tool;
     std::string script;
     JobBuilder::setScriptStarter([&script](const std::string& file, const std::string&) {
         script = readFile(file);

@@ -5,6 +5,7 @@
 #include "LinkOpener.h"
 #include "Look.h"
 #include "WideText.h"
+#include "WindowClass.h"
 #include "WindowDescription.h"
 #include "WindowPlacement.h"
 #include "resource.h"
@@ -23,20 +24,6 @@ constexpr COLORREF kLinkColour = RGB(0, 0, 255);
 constexpr COLORREF kPlainColour = RGB(0, 0, 0);
 constexpr UINT_PTR kSubclassId = 1;
 constexpr int kFirstControlId = 100;
-
-void registerWindowClass() {
-    static const ATOM registered = [] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = ::DefWindowProcW;
-        windowClass.hInstance = ::GetModuleHandleW(nullptr);
-        windowClass.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
-        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        windowClass.lpszClassName = kWindowClass;
-        return ::RegisterClassExW(&windowClass);
-    }();
-    (void)registered;
-}
 
 std::string versionText() {
     return WindowDescription::versionText(QUENDRAL_VERSION_MAJOR, QUENDRAL_VERSION_MINOR);
@@ -70,7 +57,7 @@ HBITMAP loadPicture(int dpi) {
 } // namespace
 
 frmAbout::frmAbout(HWND owner, bool mainWindowOnTop) {
-    registerWindowClass();
+    WindowClass::registerOnce<frmAbout>(kWindowClass, 0);
     const int dpi = Twips::dpiOf(owner);
     const WindowDescription::TwipSize client = WindowDescription::kAboutClientSize;
     RECT outer{0, 0, Twips::toPixels(client.width, dpi), Twips::toPixels(client.height, dpi)};
@@ -80,11 +67,9 @@ frmAbout::frmAbout(HWND owner, bool mainWindowOnTop) {
         ::CreateWindowExW(kWindowExtendedStyle, kWindowClass,
                           platform::widen(WindowDescription::kAboutCaption).c_str(), kWindowStyle,
                           0, 0, outer.right - outer.left, outer.bottom - outer.top, owner, nullptr,
-                          ::GetModuleHandleW(nullptr), nullptr);
+                          ::GetModuleHandleW(nullptr), this);
     if (m_window == nullptr)
         throw std::runtime_error("the about window could not be made");
-    ::SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    ::SetWindowLongPtrW(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProcedure));
     m_font = createWindowFont(Twips::dpiOf(m_window));
     m_linkFont = createWindowFont(Twips::dpiOf(m_window), FW_NORMAL, true);
     createControls();
@@ -136,18 +121,13 @@ HWND frmAbout::addControl(const char* caption, DWORD style, int id) {
 
 void frmAbout::createControls() {
     const int dpi = Twips::dpiOf(m_window);
-    // The tip window belongs to no window: Wine keeps a window that owns a top-most popup out of
-    // the top-most band. It lifts itself to the top whenever it shows a tip.
-    m_toolTips =
-        ::CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
-                          nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    m_toolTips = WindowClass::createToolTips();
     int id = kFirstControlId;
     for (const WindowDescription::AboutLabel& spec : WindowDescription::aboutLabels()) {
         HWND label = addControl(spec.caption, SS_LEFT | SS_NOTIFY, id++);
         placeAt(label, spec.place, dpi);
         fitToCaption(label, m_font);
-        addToolTip(label, spec.toolTip);
+        WindowClass::addToolTip(m_toolTips, m_window, label, spec.toolTip);
         if (spec.index < 0) {
             m_version = label;
             continue;
@@ -166,21 +146,8 @@ void frmAbout::createControls() {
     m_picture = addControl("", SS_BITMAP | SS_NOTIFY, id++);
     ::SendMessageW(m_picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_bitmap));
     placeAt(m_picture, WindowDescription::kPicturePlace, dpi);
-    addToolTip(m_picture, WindowDescription::kPictureToolTip);
+    WindowClass::addToolTip(m_toolTips, m_window, m_picture, WindowDescription::kPictureToolTip);
     ::SetWindowSubclass(m_picture, linkProcedure, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
-}
-
-void frmAbout::addToolTip(HWND control, const char* text) {
-    if (*text == '\0')
-        return;
-    std::wstring wideText = platform::widen(text);
-    TTTOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = m_window;
-    tool.uId = reinterpret_cast<UINT_PTR>(control);
-    tool.lpszText = wideText.data();
-    ::SendMessageW(m_toolTips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 int frmAbout::descriptionIndexOf(HWND control) const {
@@ -238,16 +205,11 @@ LRESULT CALLBACK frmAbout::linkProcedure(HWND control, UINT message, WPARAM wPar
     return ::DefSubclassProc(control, message, wParam, lParam);
 }
 
-LRESULT CALLBACK frmAbout::windowProcedure(HWND window, UINT message, WPARAM wParam,
-                                           LPARAM lParam) {
-    auto* self = reinterpret_cast<frmAbout*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self == nullptr)
-        return ::DefWindowProcW(window, message, wParam, lParam);
-    return self->handle(message, wParam, lParam);
-}
-
-LRESULT frmAbout::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT frmAbout::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_NCCREATE:
+        m_window = window;
+        return ::DefWindowProcW(window, message, wParam, lParam);
     case WM_COMMAND: {
         const auto clicked = reinterpret_cast<HWND>(lParam);
         if (HIWORD(wParam) != STN_CLICKED)
@@ -274,10 +236,10 @@ LRESULT frmAbout::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_NCDESTROY:
         ::DestroyWindow(m_toolTips);
-        ::SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
+        WindowClass::release(m_window);
         m_window = nullptr;
         return 0;
     default:
-        return ::DefWindowProcW(m_window, message, wParam, lParam);
+        return ::DefWindowProcW(window, message, wParam, lParam);
     }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "AboutController.h"
+#include "WindowClass.h"
 
 #include <windows.h>
 
@@ -41,14 +42,12 @@ private:
     void showLook(int index) override;
     void openLink(const std::string& target) override;
 
-    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam,
-                                            LPARAM lParam);
+    friend LRESULT CALLBACK WindowClass::procedure<frmAbout>(HWND, UINT, WPARAM, LPARAM);
     static LRESULT CALLBACK linkProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
                                           UINT_PTR id, DWORD_PTR self);
-    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     HWND addControl(const char* caption, DWORD style, int id);
     void createControls();
-    void addToolTip(HWND control, const char* text);
     int descriptionIndexOf(HWND control) const;
 
     AboutController m_controller{*this};

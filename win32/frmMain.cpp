@@ -7,6 +7,7 @@
 #include "ProgramMessage.h"
 #include "ScreenPlace.h"
 #include "WideText.h"
+#include "WindowClass.h"
 #include "WindowPlacement.h"
 #include "frmAbout.h"
 #include "m_Main.h"
@@ -37,13 +38,13 @@ constexpr int kToolTipWidthInTwips = 6000;
 // Posted by the first showing: the tool tips are made once the window is up.
 constexpr UINT kAddToolTips = WM_APP;
 
-struct WindowClass {
+struct ControlClass {
     const wchar_t* name;
     DWORD style;
     DWORD extendedStyle;
 };
 
-WindowClass classOf(ControlKind kind) {
+ControlClass classOf(ControlKind kind) {
     switch (kind) {
     case ControlKind::Command:
     case ControlKind::BoldCommand:
@@ -99,36 +100,16 @@ bool inButtonColumn(std::string_view name) {
     return std::find(column.begin(), column.end(), name) != column.end();
 }
 
-void registerWindowClass() {
-    static const ATOM registered = [] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = ::DefWindowProcW;
-        windowClass.hInstance = ::GetModuleHandleW(nullptr);
-        windowClass.hIcon = ::LoadIconW(windowClass.hInstance, MAKEINTRESOURCEW(IDI_QUENDRAL));
-        windowClass.hIconSm = static_cast<HICON>(
-            ::LoadImageW(windowClass.hInstance, MAKEINTRESOURCEW(IDI_QUENDRAL), IMAGE_ICON,
-                         ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), 0));
-        windowClass.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
-        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        windowClass.lpszClassName = kWindowClass;
-        return ::RegisterClassExW(&windowClass);
-    }();
-    (void)registered;
-}
-
 } // namespace
 
-frmMain::frmMain() {
-    registerWindowClass();
-    m_window =
-        ::CreateWindowExW(0, kWindowClass, platform::widen(WindowDescription::kMainCaption).c_str(),
-                          kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                          nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+// The window's messages reach this object from its first on, while it is still being made.
+frmMain::frmMain() : m_dpi(Twips::dpiOf(nullptr)) {
+    WindowClass::registerOnce<frmMain>(kWindowClass, IDI_QUENDRAL);
+    ::CreateWindowExW(0, kWindowClass, platform::widen(WindowDescription::kMainCaption).c_str(),
+                      kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                      nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
     if (m_window == nullptr)
         throw std::runtime_error("the main window could not be made");
-    ::SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    ::SetWindowLongPtrW(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProcedure));
     m_dpi = Twips::dpiOf(m_window);
     makeFonts();
     // Sized before it has controls, which are then made once at their places.
@@ -201,13 +182,13 @@ template <class Wanted> void frmMain::makeControls(Wanted wanted, int selectedPa
 void frmMain::make(Control& control, int id, bool visible) {
     const ControlSpec& spec = *control.spec;
     const MainController::ControlValue& value = m_controller.valueOf(spec);
-    const WindowClass windowClass = classOf(spec.kind);
-    const DWORD style = WS_CHILD | windowClass.style |
-                        (startsGroup(spec, windowClass.style) ? WS_GROUP : 0) |
+    const ControlClass controlClass = classOf(spec.kind);
+    const DWORD style = WS_CHILD | controlClass.style |
+                        (startsGroup(spec, controlClass.style) ? WS_GROUP : 0) |
                         (value.enabled ? 0 : WS_DISABLED) | (visible ? WS_VISIBLE : 0);
     const RECT place = pixelPlaceOf(control);
     control.handle = ::CreateWindowExW(
-        windowClass.extendedStyle, windowClass.name,
+        controlClass.extendedStyle, controlClass.name,
         platform::widen(holdsText(spec.kind) ? value.text : spec.caption).c_str(), style,
         place.left, place.top, place.right - place.left, place.bottom - place.top, m_window,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
@@ -274,12 +255,7 @@ std::vector<std::size_t> frmMain::stackingOrder() const {
 void frmMain::addToolTips() {
     if (m_toolTips != nullptr)
         return;
-    // The tip window belongs to no window: Wine keeps a window that owns a top-most popup out of
-    // the top-most band. It lifts itself to the top whenever it shows a tip.
-    m_toolTips =
-        ::CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
-                          nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    m_toolTips = WindowClass::createToolTips();
     ::SendMessageW(m_toolTips, TTM_SETMAXTIPWIDTH, 0, Twips::toPixels(kToolTipWidthInTwips, dpi()));
     for (const Control& control : m_controls)
         addToolTip(control);
@@ -287,16 +263,8 @@ void frmMain::addToolTips() {
 
 // A control not made yet gets its tip when it is made.
 void frmMain::addToolTip(const Control& control) {
-    if (m_toolTips != nullptr && *control.spec->toolTip != '\0' && control.handle != nullptr) {
-        std::wstring text = platform::widen(control.spec->toolTip);
-        TTTOOLINFOW tool{};
-        tool.cbSize = sizeof tool;
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.hwnd = m_window;
-        tool.uId = reinterpret_cast<UINT_PTR>(control.handle);
-        tool.lpszText = text.data();
-        ::SendMessageW(m_toolTips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    }
+    if (m_toolTips != nullptr && control.handle != nullptr)
+        WindowClass::addToolTip(m_toolTips, m_window, control.handle, control.spec->toolTip);
 }
 
 bool frmMain::handleDialogKey(MSG& message) {
@@ -702,15 +670,11 @@ void frmMain::layOut() {
     m_laidOutClient = clientSize();
 }
 
-LRESULT CALLBACK frmMain::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<frmMain*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self == nullptr)
-        return ::DefWindowProcW(window, message, wParam, lParam);
-    return self->handle(message, wParam, lParam);
-}
-
-LRESULT frmMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT frmMain::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_NCCREATE:
+        m_window = window;
+        return ::DefWindowProcW(window, message, wParam, lParam);
     case WM_COMMAND: {
         const int index = LOWORD(wParam) - kFirstControlId;
         if (lParam != 0 && index >= 0 && index < static_cast<int>(m_controls.size()))
@@ -767,12 +731,12 @@ LRESULT frmMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_NCDESTROY:
         ::DestroyWindow(m_toolTips);
-        ::SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
+        WindowClass::release(m_window);
         m_window = nullptr;
         if (m_endsProgram)
             ::PostQuitMessage(0);
         return 0;
     default:
-        return ::DefWindowProcW(m_window, message, wParam, lParam);
+        return ::DefWindowProcW(window, message, wParam, lParam);
     }
 }

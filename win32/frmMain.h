@@ -3,6 +3,7 @@
 
 #include "FileList.h"
 #include "MainController.h"
+#include "WindowClass.h"
 #include "WindowDescription.h"
 
 #include <windows.h>
@@ -95,9 +96,8 @@ private:
     void setWindowShowState(FormModel::WindowState state) override;
     std::string passwordChar(const WindowDescription::ControlSpec& box) const override;
 
-    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam,
-                                            LPARAM lParam);
-    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    friend LRESULT CALLBACK WindowClass::procedure<frmMain>(HWND, UINT, WPARAM, LPARAM);
+    LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void createControls();
     template <class Wanted> void makeControls(Wanted wanted, int selectedPage);
     void make(Control& control, int id, bool visible);
