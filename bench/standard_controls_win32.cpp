@@ -2,6 +2,7 @@
 // standard controls Quendral's window shows at start (the first page's, at their places, in the
 // dialog font) and shows them, with none of Quendral's own work. With QUENDRAL_EXIT_WHEN_SHOWN
 // set it prints "shown" once it is up and ends.
+#include "WindowClass.h"
 #include "WindowDescription.h"
 
 #include <windows.h>
@@ -16,40 +17,6 @@ using WindowDescription::ControlKind;
 using WindowDescription::ControlSpec;
 
 namespace {
-
-struct StandardControl {
-    const wchar_t* className;
-    DWORD style;
-    DWORD extendedStyle;
-};
-
-StandardControl standardControlFor(ControlKind kind) {
-    switch (kind) {
-    case ControlKind::Command:
-    case ControlKind::BoldCommand:
-        return {L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0};
-    case ControlKind::PushToggle:
-        return {L"BUTTON", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP, 0};
-    case ControlKind::CheckBox:
-        return {L"BUTTON", BS_3STATE | WS_TABSTOP, 0};
-    case ControlKind::OptionButton:
-        return {L"BUTTON", BS_RADIOBUTTON | WS_TABSTOP, 0};
-    case ControlKind::TextBox:
-    case ControlKind::CentredTextBox:
-        return {L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
-    case ControlKind::DropDownList:
-        return {L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0};
-    case ControlKind::Frame:
-        return {L"BUTTON", BS_GROUPBOX, 0};
-    case ControlKind::Label:
-        return {L"STATIC", SS_LEFT | SS_NOTIFY, 0};
-    case ControlKind::FileList:
-        return {WC_LISTVIEWW, LVS_REPORT | LVS_SHOWSELALWAYS | WS_TABSTOP, WS_EX_CLIENTEDGE};
-    case ControlKind::Tabs:
-        return {WC_TABCONTROLW, WS_CLIPSIBLINGS | WS_TABSTOP, 0};
-    }
-    return {L"STATIC", 0, 0};
-}
 
 // The control's place in the client area: a page's places count from the tab control's corner, a
 // frame's contents from the frame's.
@@ -78,11 +45,11 @@ void makeControls(HWND window, HFONT font) {
     for (const ControlSpec& spec : WindowDescription::mainWindowControls()) {
         if (WindowDescription::pageOf(spec) > 0 || spec.hidden)
             continue;
-        const StandardControl control = standardControlFor(spec.kind);
+        const WindowClass::ControlClass control = WindowClass::controlClassOf(spec.kind);
         const WindowDescription::TwipRect place = placeOf(spec);
         wchar_t caption[64] = {};
         ::MultiByteToWideChar(CP_UTF8, 0, spec.caption, -1, caption, 64);
-        HWND made = ::CreateWindowExW(control.extendedStyle, control.className, caption,
+        HWND made = ::CreateWindowExW(control.extendedStyle, control.name, caption,
                                       WS_CHILD | WS_VISIBLE | control.style, pixels(place.left),
                                       pixels(place.top), pixels(place.width), pixels(place.height),
                                       window, nullptr, nullptr, nullptr);

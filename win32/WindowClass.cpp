@@ -1,4 +1,5 @@
-// The program's own window classes and their controls' tool tips.
+// The window classes: the program's own, and the system's its controls are made of; the
+// controls' tool tips.
 #include "WindowClass.h"
 
 #include "WideText.h"
@@ -57,6 +58,41 @@ void addToolTip(HWND toolTips, HWND owner, HWND control, const char* text) {
     tool.uId = reinterpret_cast<UINT_PTR>(control);
     tool.lpszText = wideText.data();
     ::SendMessageW(toolTips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+// The system's own control classes, with the styles each kind of control is made with.
+ControlClass controlClassOf(WindowDescription::ControlKind kind) {
+    using WindowDescription::ControlKind;
+    switch (kind) {
+    case ControlKind::Command:
+    case ControlKind::BoldCommand:
+        return {L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0};
+    case ControlKind::PushToggle:
+        return {L"BUTTON", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP, 0};
+    // Grayed is a value the settings may hold; a click only ever checks or clears.
+    case ControlKind::CheckBox:
+        return {L"BUTTON", BS_3STATE | WS_TABSTOP, 0};
+    case ControlKind::OptionButton:
+        return {L"BUTTON", BS_RADIOBUTTON | WS_TABSTOP, 0};
+    case ControlKind::TextBox:
+        return {L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
+    case ControlKind::CentredTextBox:
+        return {L"EDIT", ES_AUTOHSCROLL | ES_CENTER | WS_TABSTOP, WS_EX_CLIENTEDGE};
+    case ControlKind::DropDownList:
+        return {L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0};
+    case ControlKind::Frame:
+        return {L"BUTTON", BS_GROUPBOX, 0};
+    // A label takes the mouse, so its tool tip shows.
+    case ControlKind::Label:
+        return {L"STATIC", SS_LEFT | SS_NOTIFY, 0};
+    // The list takes files and folders dropped from the shell.
+    case ControlKind::FileList:
+        return {WC_LISTVIEWW, LVS_REPORT | LVS_SHOWSELALWAYS | WS_TABSTOP,
+                WS_EX_CLIENTEDGE | WS_EX_ACCEPTFILES};
+    case ControlKind::Tabs:
+        return {WC_TABCONTROLW, WS_CLIPSIBLINGS | WS_TABSTOP, 0};
+    }
+    return {L"STATIC", 0, 0};
 }
 
 } // namespace WindowClass

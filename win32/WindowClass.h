@@ -1,5 +1,8 @@
-// The program's own window classes and their controls' tool tips.
+// The window classes: the program's own, and the system's its controls are made of; the
+// controls' tool tips.
 #pragma once
+
+#include "WindowDescription.h"
 
 #include <windows.h>
 
@@ -33,5 +36,13 @@ template <class Window> void registerOnce(const wchar_t* name, int iconId) {
 HWND createToolTips();
 // The control shows the text as its tip; nothing for an empty text.
 void addToolTip(HWND toolTips, HWND owner, HWND control, const char* text);
+
+// The system's control class a control of that kind is made of, and its styles.
+struct ControlClass {
+    const wchar_t* name;
+    DWORD style;
+    DWORD extendedStyle;
+};
+ControlClass controlClassOf(WindowDescription::ControlKind kind);
 
 } // namespace WindowClass

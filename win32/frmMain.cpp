@@ -38,45 +38,6 @@ constexpr int kToolTipWidthInTwips = 6000;
 // Posted by the first showing: the tool tips are made once the window is up.
 constexpr UINT kAddToolTips = WM_APP;
 
-struct ControlClass {
-    const wchar_t* name;
-    DWORD style;
-    DWORD extendedStyle;
-};
-
-ControlClass classOf(ControlKind kind) {
-    switch (kind) {
-    case ControlKind::Command:
-    case ControlKind::BoldCommand:
-        return {L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0};
-    case ControlKind::PushToggle:
-        return {L"BUTTON", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP, 0};
-    // Grayed is a value the settings may hold; a click only ever checks or clears.
-    case ControlKind::CheckBox:
-        return {L"BUTTON", BS_3STATE | WS_TABSTOP, 0};
-    case ControlKind::OptionButton:
-        return {L"BUTTON", BS_RADIOBUTTON | WS_TABSTOP, 0};
-    case ControlKind::TextBox:
-        return {L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
-    case ControlKind::CentredTextBox:
-        return {L"EDIT", ES_AUTOHSCROLL | ES_CENTER | WS_TABSTOP, WS_EX_CLIENTEDGE};
-    case ControlKind::DropDownList:
-        return {L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0};
-    case ControlKind::Frame:
-        return {L"BUTTON", BS_GROUPBOX, 0};
-    // A label takes the mouse, so its tool tip shows.
-    case ControlKind::Label:
-        return {L"STATIC", SS_LEFT | SS_NOTIFY, 0};
-    // The list takes files and folders dropped from the shell.
-    case ControlKind::FileList:
-        return {WC_LISTVIEWW, LVS_REPORT | LVS_SHOWSELALWAYS | WS_TABSTOP,
-                WS_EX_CLIENTEDGE | WS_EX_ACCEPTFILES};
-    case ControlKind::Tabs:
-        return {WC_TABCONTROLW, WS_CLIPSIBLINGS | WS_TABSTOP, 0};
-    }
-    return {L"STATIC", 0, 0};
-}
-
 // Every focus stop but the mode buttons starts a group of its own, so the arrow keys move among
 // the mode buttons only.
 bool startsGroup(const ControlSpec& spec, DWORD style) {
@@ -182,7 +143,7 @@ template <class Wanted> void frmMain::makeControls(Wanted wanted, int selectedPa
 void frmMain::make(Control& control, int id, bool visible) {
     const ControlSpec& spec = *control.spec;
     const MainController::ControlValue& value = m_controller.valueOf(spec);
-    const ControlClass controlClass = classOf(spec.kind);
+    const WindowClass::ControlClass controlClass = WindowClass::controlClassOf(spec.kind);
     const DWORD style = WS_CHILD | controlClass.style |
                         (startsGroup(spec, controlClass.style) ? WS_GROUP : 0) |
                         (value.enabled ? 0 : WS_DISABLED) | (visible ? WS_VISIBLE : 0);
