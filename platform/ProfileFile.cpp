@@ -6,18 +6,14 @@
 #include "platform.h"
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace platform::profile {
 
@@ -27,40 +23,43 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 enum class LineKind { Blank, Comment, Section, Entry };
 
-// One line of the text as the reader sees it. `end` is the offset just past its line end.
+// A line as the Windows reader sees it.
 struct Line {
     LineKind kind = LineKind::Blank;
     std::string_view name;
     std::string_view value;
-    std::size_t start = 0;
-    std::size_t end = 0;
 };
 
-Line parseLine(std::string_view text, std::size_t start) {
-    Line line;
-    line.start = start;
-    const auto newline = text.find('\n', start);
-    line.end = newline != std::string_view::npos ? newline + 1 : text.size();
-    const std::size_t bodyEnd = newline != std::string_view::npos ? newline : text.size();
-    const std::string_view body = trimWhitespace(text.substr(start, bodyEnd - start));
+// Reads a line, with or without its line end.
+Line parseLine(std::string_view text) {
+    const std::string_view body = trimWhitespace(text.substr(0, text.find('\n')));
     if (body.empty())
-        return line;
-    if (body.front() == ';') {
-        line.kind = LineKind::Comment;
-    } else if (const auto close = body.front() == '[' ? body.rfind(']') : std::string_view::npos;
-               close != std::string_view::npos) {
+        return {};
+    if (body.front() == ';')
+        return {LineKind::Comment, {}, {}};
+    if (body.front() == '[') {
         // "[ Control Data ]" names "Control Data", as the Windows reader has it.
-        line.kind = LineKind::Section;
-        line.name = trimWhitespace(body.substr(1, close - 1));
-    } else {
-        // A line without "=" is a key with no value.
-        const auto equals = body.find('=');
-        line.kind = LineKind::Entry;
-        line.name = trimWhitespace(body.substr(0, equals));
-        if (equals != std::string_view::npos)
-            line.value = trimWhitespace(body.substr(equals + 1));
+        if (const auto close = body.rfind(']'); close != std::string_view::npos)
+            return {LineKind::Section, trimWhitespace(body.substr(1, close - 1)), {}};
     }
-    return line;
+    // A line without "=" is a key with no value.
+    const auto equals = body.find('=');
+    if (equals == std::string_view::npos)
+        return {LineKind::Entry, body, {}};
+    return {LineKind::Entry, trimWhitespace(body.substr(0, equals)),
+            trimWhitespace(body.substr(equals + 1))};
+}
+
+// The lines of a text, each with its line feed; the last one may have none.
+std::vector<std::string_view> splitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const auto feed = text.find('\n');
+        const std::size_t length = feed == std::string_view::npos ? text.size() : feed + 1;
+        lines.push_back(text.substr(0, length));
+        text.remove_prefix(length);
+    }
+    return lines;
 }
 
 std::string entryLine(std::string_view key, std::string_view value) {
@@ -71,87 +70,23 @@ std::string entryLine(std::string_view key, std::string_view value) {
 }
 
 bool readsAsEntry(std::string_view line, std::string_view name) {
-    const Line parsed = parseLine(line, 0);
-    return parsed.kind == LineKind::Entry && parsed.name == name && parsed.end == line.size();
+    const Line parsed = parseLine(line);
+    return parsed.kind == LineKind::Entry && parsed.name == name;
 }
 
-bool endsLine(std::string_view line) {
-    return !line.empty() && line.back() == '\n';
+std::unique_ptr<char[]> copyOf(std::string_view text) {
+    auto copy = std::make_unique_for_overwrite<char[]>(text.size());
+    std::ranges::copy(text, copy.get());
+    return copy;
 }
 
-std::string lowerCase(std::string_view name) {
-    std::string lower(name);
-    for (char& c : lower)
-        c = lowerAscii(c);
-    return lower;
+// The line from its first byte that is not a blank; empty when the line is blank.
+std::string_view withoutIndent(std::string_view line) {
+    const auto first = std::ranges::find_if_not(line, isWhitespace);
+    if (first == line.end() || *first == '\n')
+        return {};
+    return line.substr(static_cast<std::size_t>(first - line.begin()));
 }
-
-// How many bytes of a name a pass over the text looks for: as many as one word holds.
-constexpr std::size_t kPrefixLength = sizeof(std::uint64_t);
-
-std::string prefixOf(std::string_view name) {
-    return lowerCase(name.substr(0, kPrefixLength));
-}
-
-constexpr std::uint64_t kOnes = 0x0101010101010101u;
-constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-// The word's first byte in memory must be its lowest, for the word searches below.
-constexpr bool kLittleEndian = std::endian::native == std::endian::little;
-
-std::uint64_t wordAt(std::string_view text, std::size_t at) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, text.data() + at, sizeof word);
-    return word;
-}
-
-// The eight bytes with ASCII capitals made small.
-std::uint64_t lowerWord(std::uint64_t word) {
-    const std::uint64_t sevenBits = word & ~kHighBits;
-    const std::uint64_t fromA = sevenBits + (0x80 - 'A') * kOnes;
-    const std::uint64_t beyondZ = sevenBits + (0x80 - 'Z' - 1) * kOnes;
-    const std::uint64_t capitals = fromA & ~beyondZ & ~word & kHighBits;
-    return word | (capitals >> 2);
-}
-
-// The word of a name that starts at `at`, with ASCII capitals made small. Its last word ends
-// where the name ends and so overlaps the one before; a name shorter than a word is one word
-// with zeros after its bytes.
-std::uint64_t lowerWordOfName(std::string_view name, std::size_t at) {
-    if (name.size() >= sizeof(std::uint64_t))
-        return lowerWord(wordAt(name, std::min(at, name.size() - sizeof(std::uint64_t))));
-    std::uint64_t word = 0;
-    for (std::size_t i = 0; i < name.size(); ++i)
-        word |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
-    return lowerWord(word);
-}
-
-// A prefix of a name, set to be compared with eight bytes of the text at once.
-struct WordPrefix {
-    std::uint64_t word = 0;
-    std::uint64_t mask = 0;
-
-    explicit WordPrefix(std::string_view lowerPrefix) {
-        std::memcpy(&word, lowerPrefix.data(), lowerPrefix.size());
-        std::memset(&mask, 0xff, lowerPrefix.size());
-    }
-};
-
-// A name as lookups see it: on one line, without the blanks around it. A view of the name as
-// asked for, unless a line break in it had to become a blank.
-class LookupName {
-public:
-    explicit LookupName(std::string_view name)
-        : m_own(hasLineBreak(name) ? oneLine(name) : std::string()),
-          m_name(trimWhitespace(m_own.empty() ? name : std::string_view(m_own))) {}
-    LookupName(const LookupName&) = delete;
-    LookupName& operator=(const LookupName&) = delete;
-
-    std::string_view view() const { return m_name; }
-
-private:
-    std::string m_own;
-    std::string_view m_name;
-};
 
 bool startsWithIgnoringCase(std::string_view text, std::string_view lowerPrefix) {
     if (text.size() < lowerPrefix.size())
@@ -162,204 +97,115 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view lowerPrefix)
     return true;
 }
 
-// How many bytes of the text are looked at for line feeds in one step: one bit of a word each.
-constexpr std::size_t kBlockSize = 64;
+// How many bytes of a name one pass over the text looks for.
+constexpr std::size_t kPrefixLength = 8;
 
-// One bit for each of `count` bytes of the text from `at`, set for a line feed.
-std::uint64_t feedsAmong(std::string_view text, std::size_t at, std::size_t count) {
-    std::uint64_t feeds = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        feeds |= std::uint64_t{text[at + i] == '\n'} << i;
-    return feeds;
+std::string prefixOf(std::string_view name) {
+    std::string prefix(name.substr(0, kPrefixLength));
+    std::ranges::transform(prefix, prefix.begin(), lowerAscii);
+    return prefix;
 }
 
-// The same for the block of bytes from `at`, in whole vectors where the processor has them.
-std::uint64_t feedsIn(std::string_view text, std::size_t at) {
-    const std::size_t count = std::min(kBlockSize, text.size() - at);
-#if defined(__SSE2__)
-    constexpr std::size_t kVector = sizeof(__m128i);
-    if (count == kBlockSize) {
-        const __m128i feed = _mm_set1_epi8('\n');
-        std::uint64_t feeds = 0;
-        // Unrolled, the loop costs no more than its compares.
-#pragma GCC unroll 4
-        for (std::size_t part = 0; part < kBlockSize; part += kVector) {
-            const __m128i bytes =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + part));
-            const auto flags =
-                static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, feed)));
-            feeds |= std::uint64_t{flags} << part;
-        }
-        return feeds;
-    }
-#endif
-    return feedsAmong(text, at, count);
-}
-
-// The ends of a text's lines in order, each just past its line feed, the last one at the end of
-// the text. Settings files have many short lines: their line feeds are found a block at a time,
-// each byte of the text looked at once.
-class LineEnds {
-public:
-    explicit LineEnds(std::string_view text) : m_text(text) {}
-
-    std::size_t next() {
-        while (m_feeds == 0) {
-            if (m_next >= m_text.size())
-                return m_text.size();
-            m_block = m_next;
-            m_feeds = feedsIn(m_text, m_block);
-            m_next += kBlockSize;
-        }
-        const std::size_t feed = m_block + static_cast<std::size_t>(std::countr_zero(m_feeds));
-        m_feeds &= m_feeds - 1;
-        return feed + 1;
-    }
-
-private:
-    std::string_view m_text;
-    std::size_t m_next = 0;
-    std::size_t m_block = 0;
-    std::uint64_t m_feeds = 0;
-};
-
-// Whether the text at `at` begins with the prefix. The prefix holds no line feed, so a line
-// shorter than it never matches with bytes of the next line.
-bool beginsWith(std::string_view text, std::size_t at, std::string_view lowerPrefix,
-                const WordPrefix& word) {
-    if (kLittleEndian && at + sizeof(std::uint64_t) <= text.size())
-        return (lowerWord(wordAt(text, at)) & word.mask) == word.word;
-    return startsWithIgnoringCase(text.substr(at), lowerPrefix);
+// A name as it is looked up: on one line, without the blanks around it.
+std::string lookupName(std::string_view name) {
+    return std::string(trimWhitespace(oneLine(name)));
 }
 
 } // namespace
 
-// Eight bytes at a time: settings keys are long and mostly alike.
+// FNV-1a over the name with its ASCII capitals made small.
 std::size_t CaselessHash::operator()(std::string_view name) const {
-    constexpr std::uint64_t kMultiplier = 0x9e3779b97f4a7c15u;
-    std::uint64_t hash = name.size();
-    for (std::size_t at = 0; at < name.size(); at += sizeof(std::uint64_t))
-        hash = (std::rotl(hash, 29) ^ lowerWordOfName(name, at)) * kMultiplier;
-    return static_cast<std::size_t>(hash ^ (hash >> 32));
+    std::uint64_t hash = 14695981039346656037u;
+    for (const char c : name)
+        hash = (hash ^ static_cast<unsigned char>(lowerAscii(c))) * 1099511628211u;
+    return static_cast<std::size_t>(hash);
 }
 
 bool CaselessEqual::operator()(std::string_view a, std::string_view b) const {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t at = 0; at < a.size(); at += sizeof(std::uint64_t))
-        if (lowerWordOfName(a, at) != lowerWordOfName(b, at))
-            return false;
-    return true;
+    return equalIgnoringCase(a, b);
 }
 
-Document::Document(std::string_view text)
-    : Document(std::make_unique_for_overwrite<char[]>(text.size()), text.size()) {
-    std::copy(text.begin(), text.end(), m_storage.get());
-}
+Document::Document(std::string_view text) : Document(copyOf(text), text.size()) {}
 
 Document::Document(std::unique_ptr<char[]> text, std::size_t size)
-    : m_storage(std::move(text)), m_text(m_storage.get(), size) {
-    if (!m_text.empty())
-        m_readPieces.emplace(0, m_pieces.insert(m_pieces.end(), Piece{0, m_text.size(), {}}));
+    : m_storage(std::move(text)), m_lines(splitLines(std::string_view(m_storage.get(), size))),
+      m_readLines(m_lines.size()) {
+    readSections();
 }
 
-// One pass over the text as read. Most lines are passed over after a look at their first bytes;
-// only section lines and entries that begin with the prefix are read whole.
-void Document::scanFor(std::string_view prefix) const {
-    if (std::ranges::find(m_scannedPrefixes, prefix) != m_scannedPrefixes.end())
-        return;
-    m_scannedPrefixes.emplace_back(prefix);
-    const bool findSections = !m_sectionsKnown;
-    m_sectionsKnown = true;
-    const std::string_view text = m_text;
-    const WordPrefix wordPrefix(prefix);
-    std::optional<std::uint32_t> section;
-    // The last non-blank line seen, which becomes its section's tail when the section ends.
-    ReadLine tail;
-    const auto endSection = [&] {
-        if (findSections && section)
-            m_sectionsByNumber[*section].tail = tail;
-    };
-    LineEnds lineEnds(text);
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = lineEnds.next();
-        const std::size_t lineStart = start;
-        start = end;
-        std::size_t body = lineStart;
-        while (body < end && isWhitespace(text[body]))
-            ++body;
-        if (body == end || text[body] == '\n')
+// Finds the sections and their lines. Lines before the first section belong to none.
+void Document::readSections() {
+    LineNumber lastFilled = 0;
+    for (LineNumber number = 0; number < m_readLines; ++number) {
+        const std::string_view body = withoutIndent(m_lines[number]);
+        if (body.empty())
             continue;
-        const ReadLine where{lineStart, end};
-        const bool maybeEntry = text[body] != ';' && text[body] != '[';
-        if (!maybeEntry || beginsWith(text, body, prefix, wordPrefix)) {
-            const Line line = parseLine(text, lineStart);
-            if (line.kind == LineKind::Section) {
-                endSection();
-                section = findSection(line.name);
-                if (!section)
-                    section = addSection(line.name, where);
-            } else if (line.kind == LineKind::Entry && section &&
-                       startsWithIgnoringCase(line.name, prefix)) {
-                addEntry(*section, line.name, where);
-            }
+        if (const Line line = body.front() == '[' ? parseLine(body) : Line{};
+            line.kind == LineKind::Section) {
+            endBlock(number, lastFilled);
+            const auto section = findSection(line.name);
+            m_blocks.push_back(
+                Block{section ? *section : addSection(line.name, number), number + 1, number + 1});
         }
-        tail = where;
+        lastFilled = number;
     }
-    endSection();
+    endBlock(m_readLines, lastFilled);
 }
 
-std::optional<std::uint32_t> Document::findSection(std::string_view name) const {
-    const auto found = m_sections.find(name);
-    if (found == m_sections.end())
+// A section met again grows where it was met last.
+void Document::endBlock(LineNumber end, LineNumber lastFilled) {
+    if (m_blocks.empty())
+        return;
+    m_blocks.back().end = end;
+    m_sections[m_blocks.back().section].tail = lastFilled;
+}
+
+std::optional<std::size_t> Document::findSection(std::string_view name) const {
+    const auto found = m_sectionNumbers.find(name);
+    if (found == m_sectionNumbers.end())
         return std::nullopt;
     return found->second;
 }
 
-std::uint32_t Document::addSection(std::string_view name, LineRef line) const {
-    const auto id = static_cast<std::uint32_t>(m_sectionsByNumber.size());
-    m_sections.emplace(std::string(name), id);
-    m_sectionsByNumber.push_back(Section{line, {}});
-    return id;
+// The name stays valid as long as the document: it views the text or a line written here.
+std::size_t Document::addSection(std::string_view name, LineNumber line) {
+    m_sectionNumbers.emplace(name, m_sections.size());
+    m_sections.push_back(Section{line, {}});
+    return m_sections.size() - 1;
 }
 
-Document::Entry* Document::findEntry(std::uint32_t section, std::string_view name) const {
-    auto& entries = m_sectionsByNumber[section].entries;
-    const auto found = entries.find(name);
-    return found == entries.end() ? nullptr : &found->second;
+// Most lines are passed over after a look at their first bytes.
+void Document::scanFor(std::string_view prefix) const {
+    if (std::ranges::find(m_scannedPrefixes, prefix) != m_scannedPrefixes.end())
+        return;
+    m_scannedPrefixes.emplace_back(prefix);
+    for (const Block& block : m_blocks) {
+        for (LineNumber number = block.begin; number < block.end; ++number) {
+            if (!startsWithIgnoringCase(withoutIndent(m_lines[number]), prefix))
+                continue;
+            const Line line = parseLine(m_lines[number]);
+            if (line.kind == LineKind::Entry && startsWithIgnoringCase(line.name, prefix))
+                m_sections[block.section].keys.try_emplace(line.name, number);
+        }
+    }
 }
 
-// Only the first entry of a name counts: later ones are neither read nor changed. The name lasts
-// as long as the document.
-void Document::addEntry(std::uint32_t section, std::string_view name, LineRef line) const {
-    m_sectionsByNumber[section].entries.emplace(name, Entry{name, line});
-}
-
-std::string_view Document::view(const Piece& piece) const {
-    if (piece.own)
-        return *piece.own;
-    return m_text.substr(piece.start, piece.length);
-}
-
-std::string_view Document::lineText(const LineRef& line) const {
-    if (const auto* written = std::get_if<Pieces::iterator>(&line))
-        return *(*written)->own;
-    const ReadLine& read = std::get<ReadLine>(line);
-    if (const auto own = m_ownLines.find(read.start); own != m_ownLines.end())
-        return *own->second->own;
-    return m_text.substr(read.start, read.end - read.start);
+std::optional<Document::LineNumber> Document::findKey(std::size_t section,
+                                                      std::string_view key) const {
+    scanFor(prefixOf(key));
+    const auto& keys = m_sections[section].keys;
+    const auto found = keys.find(key);
+    if (found == keys.end())
+        return std::nullopt;
+    return found->second;
 }
 
 std::string Document::value(std::string_view section, std::string_view key) const {
-    const LookupName name(key);
-    scanFor(prefixOf(name.view()));
-    const auto id = findSection(LookupName(section).view());
-    if (!id)
+    const auto number = findSection(lookupName(section));
+    const auto line = number ? findKey(*number, lookupName(key)) : std::nullopt;
+    if (!line)
         return "";
-    const Entry* entry = findEntry(*id, name.view());
-    if (!entry)
-        return "";
-    return std::string(parseLine(lineText(entry->line), 0).value);
+    return std::string(parseLine(m_lines[*line]).value);
 }
 
 bool Document::set(std::string_view section, std::string_view key, std::string_view value) {
@@ -367,105 +213,85 @@ bool Document::set(std::string_view section, std::string_view key, std::string_v
     const std::string keyName = oneLine(key);
     const std::string valueText = oneLine(value);
     const std::string_view name = trimWhitespace(keyName);
-    scanFor(prefixOf(name));
-    const auto id = findSection(trimWhitespace(sectionName));
-    if (Entry* entry = id ? findEntry(*id, name) : nullptr)
-        return replaceEntry(*entry, valueText);
+    const auto number = findSection(trimWhitespace(sectionName));
+    if (const auto line = number ? findKey(*number, name) : std::nullopt)
+        return replaceKey(*line, valueText);
     std::string line = entryLine(keyName, valueText);
     if (!readsAsEntry(line, name))
         return false;
-    insertEntry(id ? *id : appendSection(sectionName), std::move(line));
+    insertKey(number ? *number : appendSection(sectionName), std::move(line));
     return true;
 }
 
 // Keeps the key as the file spells it.
-bool Document::replaceEntry(Entry& entry, std::string_view value) {
-    std::string line = entryLine(entry.name, value);
-    if (!readsAsEntry(line, entry.name))
+bool Document::replaceKey(LineNumber line, std::string_view value) {
+    const std::string_view name = parseLine(m_lines[line]).name;
+    std::string text = entryLine(name, value);
+    if (!readsAsEntry(text, name))
         return false;
-    const std::size_t nameLength = entry.name.size();
-    const auto piece = ownLine(entry.line);
-    piece->own = std::move(line);
-    entry.name = std::string_view(*piece->own).substr(0, nameLength);
-    entry.line = piece;
-    m_changed = true;
+    replaceLine(line, std::move(text));
     return true;
 }
 
-void Document::insertEntry(std::uint32_t section, std::string line) {
-    LineRef& tail = m_sectionsByNumber[section].tail;
-    const auto piece = m_pieces.insert(placeAfter(tail), Piece{0, 0, std::move(line)});
-    addEntry(section, m_addedNames.emplace_back(parseLine(*piece->own, 0).name), piece);
-    tail = piece;
+void Document::insertKey(std::size_t section, std::string line) {
+    Section& where = m_sections[section];
+    endLine(where.tail);
+    const LineNumber added = addLine(std::move(line));
+    m_linesAfter[where.tail].push_back(added);
+    where.keys.try_emplace(parseLine(m_lines[added]).name, added);
     m_changed = true;
 }
 
 // A new section goes at the end, after a blank line.
-std::uint32_t Document::appendSection(std::string_view name) {
-    if (!m_pieces.empty()) {
-        if (!endsLine(view(m_pieces.back()))) {
-            const std::size_t lastLine = m_text.rfind('\n') + 1;
-            *ownLine(ReadLine{lastLine, m_text.size()})->own += kLineEnd;
-        }
-        m_pieces.push_back(Piece{0, 0, std::string(kLineEnd)});
+std::size_t Document::appendSection(std::string_view name) {
+    if (!m_lines.empty()) {
+        if (m_readLines > 0)
+            endLine(m_readLines - 1);
+        m_linesAtEnd.push_back(addLine(std::string(kLineEnd)));
     }
-    std::string line = "[" + std::string(name) + "]" + std::string(kLineEnd);
-    const auto piece = m_pieces.insert(m_pieces.end(), Piece{0, 0, std::move(line)});
+    const LineNumber line = addLine("[" + std::string(name) + "]" + std::string(kLineEnd));
+    m_linesAtEnd.push_back(line);
     m_changed = true;
-    return addSection(parseLine(*piece->own, 0).name, piece);
+    return addSection(parseLine(m_lines[line]).name, line);
 }
 
-// The piece that holds the line with bytes of its own, made so when it is still as read.
-Document::Pieces::iterator Document::ownLine(const LineRef& line) {
-    if (const auto* written = std::get_if<Pieces::iterator>(&line))
-        return *written;
-    const ReadLine& read = std::get<ReadLine>(line);
-    if (const auto own = m_ownLines.find(read.start); own != m_ownLines.end())
-        return own->second;
-    boundaryAt(read.end);
-    const auto piece = boundaryAt(read.start);
-    m_readPieces.erase(read.start);
-    piece->own = std::string(m_text.substr(read.start, read.end - read.start));
-    m_ownLines.emplace(read.start, piece);
-    return piece;
+Document::LineNumber Document::addLine(std::string text) {
+    m_lines.push_back(m_written.emplace_back(std::move(text)));
+    return m_lines.size() - 1;
 }
 
-// Where a line goes that follows the given one; a last line without line end gets one first.
-Document::Pieces::iterator Document::placeAfter(const LineRef& line) {
-    if (!endsLine(lineText(line)))
-        *ownLine(line)->own += kLineEnd;
-    if (const auto* written = std::get_if<Pieces::iterator>(&line))
-        return std::next(*written);
-    const ReadLine& read = std::get<ReadLine>(line);
-    if (const auto own = m_ownLines.find(read.start); own != m_ownLines.end())
-        return std::next(own->second);
-    return boundaryAt(read.end);
+void Document::replaceLine(LineNumber line, std::string text) {
+    m_lines[line] = m_written.emplace_back(std::move(text));
+    m_changed = true;
 }
 
-// Splits the text as read at the offset; gives the place just after the bytes before it.
-Document::Pieces::iterator Document::boundaryAt(std::size_t offset) {
-    const auto after = m_readPieces.upper_bound(offset);
-    if (after == m_readPieces.begin())
-        return m_pieces.begin();
-    const auto containing = std::prev(after)->second;
-    const std::size_t pieceEnd = containing->start + containing->length;
-    if (offset == containing->start)
-        return containing;
-    if (offset >= pieceEnd)
-        return std::next(containing);
-    containing->length = offset - containing->start;
-    const auto rest =
-        m_pieces.insert(std::next(containing), Piece{offset, pieceEnd - offset, std::nullopt});
-    m_readPieces.emplace(offset, rest);
-    return rest;
+// A line that another follows gets a line end when it has none: the last line of the text.
+void Document::endLine(LineNumber line) {
+    if (!m_lines[line].ends_with('\n'))
+        replaceLine(line, std::string(m_lines[line]).append(kLineEnd));
 }
 
+// Lines that follow each other in memory, as most lines of the text as read do, make one piece.
 std::vector<std::string_view> Document::pieces() const {
-    std::vector<std::string_view> views;
-    views.reserve(m_pieces.size());
-    for (const Piece& piece : m_pieces)
-        views.push_back(view(piece));
-    return views;
+    std::vector<std::string_view> pieces;
+    const auto add = [&pieces](std::string_view line) {
+        if (!pieces.empty() && pieces.back().data() + pieces.back().size() == line.data())
+            pieces.back() =
+                std::string_view(pieces.back().data(), pieces.back().size() + line.size());
+        else
+            pieces.push_back(line);
+    };
+    const auto addWithFollowers = [&](LineNumber line) {
+        add(m_lines[line]);
+        if (const auto after = m_linesAfter.find(line); after != m_linesAfter.end())
+            for (const LineNumber follower : after->second)
+                add(m_lines[follower]);
+    };
+    for (LineNumber line = 0; line < m_readLines; ++line)
+        addWithFollowers(line);
+    for (const LineNumber line : m_linesAtEnd)
+        addWithFollowers(line);
+    return pieces;
 }
 
 std::string Document::text() const {

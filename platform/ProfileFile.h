@@ -2,16 +2,13 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <deque>
-#include <list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <variant>
 #include <vector>
 
 namespace platform::profile {
@@ -59,66 +56,59 @@ public:
     std::string text() const;
 
 private:
-    // A run of the text: a part of the text as read, or bytes of its own.
-    struct Piece {
-        std::size_t start = 0;
-        std::size_t length = 0;
-        std::optional<std::string> own;
-    };
-    using Pieces = std::list<Piece>;
-    // A line of the text as read, from its first byte to just past its line end.
-    struct ReadLine {
-        std::size_t start = 0;
-        std::size_t end = 0;
-    };
-    // A line as read, or one written since (always ending in CR LF).
-    using LineRef = std::variant<ReadLine, Pieces::iterator>;
-    struct Entry {
-        std::string_view name;
-        LineRef line;
-    };
+    // Lines are numbered: first those of the text as read, in order, then those written here.
+    using LineNumber = std::size_t;
     struct Section {
-        // The last non-blank line, where a new key goes.
-        LineRef tail;
-        // The first entry of each name, by the name in the text as read or among those added.
-        std::unordered_map<std::string_view, Entry, CaselessHash, CaselessEqual> entries;
+        // The section's last line that is not blank: its new keys go after it and those added
+        // after it before them.
+        LineNumber tail = 0;
+        // The line of the first key of each name, for the names whose beginning was looked for.
+        mutable std::unordered_map<std::string_view, LineNumber, CaselessHash, CaselessEqual> keys;
+    };
+    // The lines of the text as read that follow a section line, up to the next one.
+    struct Block {
+        std::size_t section = 0;
+        LineNumber begin = 0;
+        LineNumber end = 0;
     };
 
+    void readSections();
+    void endBlock(LineNumber end, LineNumber lastFilled);
+    std::optional<std::size_t> findSection(std::string_view name) const;
+    std::size_t addSection(std::string_view name, LineNumber line);
     void scanFor(std::string_view prefix) const;
-    std::optional<std::uint32_t> findSection(std::string_view name) const;
-    std::uint32_t addSection(std::string_view name, LineRef line) const;
-    Entry* findEntry(std::uint32_t section, std::string_view name) const;
-    void addEntry(std::uint32_t section, std::string_view name, LineRef line) const;
+    std::optional<LineNumber> findKey(std::size_t section, std::string_view key) const;
 
-    std::string_view lineText(const LineRef& line) const;
-    bool replaceEntry(Entry& entry, std::string_view value);
-    void insertEntry(std::uint32_t section, std::string line);
-    std::uint32_t appendSection(std::string_view name);
-    Pieces::iterator ownLine(const LineRef& line);
-    Pieces::iterator placeAfter(const LineRef& line);
-    Pieces::iterator boundaryAt(std::size_t offset);
-    std::string_view view(const Piece& piece) const;
+    bool replaceKey(LineNumber line, std::string_view value);
+    void insertKey(std::size_t section, std::string line);
+    std::size_t appendSection(std::string_view name);
+    LineNumber addLine(std::string text);
+    void replaceLine(LineNumber line, std::string text);
+    void endLine(LineNumber line);
 
     std::unique_ptr<char[]> m_storage;
-    std::string_view m_text;
-    Pieces m_pieces;
-    // The pieces that are parts of the text as read, by where they start in it.
-    std::map<std::size_t, Pieces::iterator> m_readPieces;
-    // Lines as read that have bytes of their own now, by where they start in the text as read.
-    std::unordered_map<std::size_t, Pieces::iterator> m_ownLines;
-    bool m_changed = false;
-
-    // What is known of the text, found out as lookups need it: one pass over the text finds the
-    // sections, where each ends, and the entries whose names begin as the looked-up name does
-    // (its first bytes, in lower case). A settings file's keys share the form's name as their
-    // beginning, so one pass serves a whole load or save however large the file is.
-    mutable bool m_sectionsKnown = false;
-    // The number of each section by its name, and the sections by number.
-    mutable std::unordered_map<std::string, std::uint32_t, CaselessHash, CaselessEqual> m_sections;
-    mutable std::vector<Section> m_sectionsByNumber;
+    // The text of each line with its line end: a view into the text as read, or into a line
+    // written here.
+    std::vector<std::string_view> m_lines;
+    std::size_t m_readLines = 0;
+    // The texts written here. A line replaced again keeps its earlier text, which the name of its
+    // key may still view.
+    std::deque<std::string> m_written;
+    // The lines added after a line, in order: after a section's tail, or after a section line
+    // added at the end.
+    std::map<LineNumber, std::vector<LineNumber>> m_linesAfter;
+    // The blank lines and section lines added after the text, in order.
+    std::vector<LineNumber> m_linesAtEnd;
+    // The number of each section by its name, the sections by number, and where they are.
+    std::unordered_map<std::string_view, std::size_t, CaselessHash, CaselessEqual> m_sectionNumbers;
+    std::vector<Section> m_sections;
+    std::vector<Block> m_blocks;
+    // Keys are found as lookups need them: one pass over the lines finds the keys whose names
+    // begin as the looked-up name does (its first bytes, without regard to case). The keys of a
+    // form share its name as their beginning, so one pass serves a whole load or save, and a large
+    // file is not indexed key by key. These are the beginnings looked for, in lower case.
     mutable std::vector<std::string> m_scannedPrefixes;
-    // The names of the entries added since the text was read, where they stay for the lookups.
-    std::deque<std::string> m_addedNames;
+    bool m_changed = false;
 };
 
 // A lookup or change on a text that is read for this one call.
