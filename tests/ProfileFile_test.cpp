@@ -74,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "v"},
         ReadCase{"TabsInsideTheBrackets", "[\tS \t]\r\nk=v\r\n", "S", "k", "v"},
         ReadCase{"LineBreakInTheAskedKeyIsABlank", "[S]\r\na b=v\r\n", "S", "a\r\nb", "v"},
-        // Names are hashed and compared eight bytes at a time.
+        // Keys are looked for by their first eight bytes in lower case, then matched whole,
+        // without regard to the case of ASCII letters only.
         ReadCase{"KeysAlikeInTheirFirstEightBytes",
                  "[S]\r\nfrmMain.chkA.Value=1\r\nfrmMain.chkB.Value=2\r\n", "S",
                  "FRMMAIN.CHKB.VALUE", "2"},
@@ -203,8 +204,7 @@ TEST(ChangingTextRefuses, KeysThatWouldNotReadBackAsThemselves) {
     }
 }
 
-// Line feeds are looked for a block of bytes at a time: a line may end anywhere in a block, on
-// its last byte, or run on into the next one, and the last line may end without a line feed.
+// Every line is found, however long, and the last one also without a line feed.
 TEST(LongText, EveryLineIsFoundWhereverItEnds) {
     for (std::size_t padding = 0; padding < 140; ++padding) {
         SCOPED_TRACE(padding);
