@@ -24,14 +24,14 @@ constexpr std::string_view kLineEnd = "\r\n";
 enum class LineKind { Blank, Comment, Section, Entry };
 
 // A line as the Windows reader sees it.
-struct Line {
+struct ParsedLine {
     LineKind kind = LineKind::Blank;
     std::string_view name;
     std::string_view value;
 };
 
 // Reads a line, with or without its line end.
-Line parseLine(std::string_view text) {
+ParsedLine parseLine(std::string_view text) {
     const std::string_view body = trimWhitespace(text.substr(0, text.find('\n')));
     if (body.empty())
         return {};
@@ -50,16 +50,29 @@ Line parseLine(std::string_view text) {
             trimWhitespace(body.substr(equals + 1))};
 }
 
-// The lines of a text, each with its line feed; the last one may have none.
-std::vector<std::string_view> splitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const auto feed = text.find('\n');
-        const std::size_t length = feed == std::string_view::npos ? text.size() : feed + 1;
-        lines.push_back(text.substr(0, length));
-        text.remove_prefix(length);
+// Where the next line starts: just past the line feed of the line that starts at `start`.
+std::size_t nextLine(std::string_view text, std::size_t start) {
+    const auto feed = text.find('\n', start);
+    return feed == std::string_view::npos ? text.size() : feed + 1;
+}
+
+// Calls visit(start, line) for each line of the text from `begin` up to `end`, which are where
+// lines start.
+template <class Visit>
+void forEachLine(std::string_view text, std::size_t begin, std::size_t end, const Visit& visit) {
+    for (std::size_t start = begin; start < end;) {
+        const std::size_t next = nextLine(text, start);
+        visit(start, text.substr(start, next - start));
+        start = next;
     }
-    return lines;
+}
+
+// The line from its first byte that is not a blank; empty when the line is blank.
+std::string_view withoutIndent(std::string_view line) {
+    const auto first = std::ranges::find_if_not(line, isWhitespace);
+    if (first == line.end() || *first == '\n')
+        return {};
+    return line.substr(static_cast<std::size_t>(first - line.begin()));
 }
 
 std::string entryLine(std::string_view key, std::string_view value) {
@@ -70,7 +83,7 @@ std::string entryLine(std::string_view key, std::string_view value) {
 }
 
 bool readsAsEntry(std::string_view line, std::string_view name) {
-    const Line parsed = parseLine(line);
+    const ParsedLine parsed = parseLine(line);
     return parsed.kind == LineKind::Entry && parsed.name == name;
 }
 
@@ -78,14 +91,6 @@ std::unique_ptr<char[]> copyOf(std::string_view text) {
     auto copy = std::make_unique_for_overwrite<char[]>(text.size());
     std::ranges::copy(text, copy.get());
     return copy;
-}
-
-// The line from its first byte that is not a blank; empty when the line is blank.
-std::string_view withoutIndent(std::string_view line) {
-    const auto first = std::ranges::find_if_not(line, isWhitespace);
-    if (first == line.end() || *first == '\n')
-        return {};
-    return line.substr(static_cast<std::size_t>(first - line.begin()));
 }
 
 bool startsWithIgnoringCase(std::string_view text, std::string_view lowerPrefix) {
@@ -128,36 +133,35 @@ bool CaselessEqual::operator()(std::string_view a, std::string_view b) const {
 Document::Document(std::string_view text) : Document(copyOf(text), text.size()) {}
 
 Document::Document(std::unique_ptr<char[]> text, std::size_t size)
-    : m_storage(std::move(text)), m_lines(splitLines(std::string_view(m_storage.get(), size))),
-      m_readLines(m_lines.size()) {
+    : m_storage(std::move(text)), m_text(m_storage.get(), size) {
     readSections();
 }
 
-// Finds the sections and their lines. Lines before the first section belong to none.
+// Finds the sections and where their lines are. Lines before the first section belong to none.
 void Document::readSections() {
-    LineNumber lastFilled = 0;
-    for (LineNumber number = 0; number < m_readLines; ++number) {
-        const std::string_view body = withoutIndent(m_lines[number]);
+    std::size_t lastFilled = 0;
+    forEachLine(m_text, 0, m_text.size(), [&](std::size_t start, std::string_view text) {
+        const std::string_view body = withoutIndent(text);
         if (body.empty())
-            continue;
-        if (const Line line = body.front() == '[' ? parseLine(body) : Line{};
+            return;
+        if (const ParsedLine line = body.front() == '[' ? parseLine(body) : ParsedLine{};
             line.kind == LineKind::Section) {
-            endBlock(number, lastFilled);
+            endBlock(start, lastFilled);
             const auto section = findSection(line.name);
-            m_blocks.push_back(
-                Block{section ? *section : addSection(line.name, number), number + 1, number + 1});
+            const std::size_t next = start + text.size();
+            m_blocks.push_back(Block{section ? *section : addSection(line.name), next, next});
         }
-        lastFilled = number;
-    }
-    endBlock(m_readLines, lastFilled);
+        lastFilled = start;
+    });
+    endBlock(m_text.size(), lastFilled);
 }
 
 // A section met again grows where it was met last.
-void Document::endBlock(LineNumber end, LineNumber lastFilled) {
+void Document::endBlock(std::size_t end, std::size_t lastFilled) {
     if (m_blocks.empty())
         return;
     m_blocks.back().end = end;
-    m_sections[m_blocks.back().section].tail = lastFilled;
+    m_sections[m_blocks.back().section].tail = lineAt(lastFilled);
 }
 
 std::optional<std::size_t> Document::findSection(std::string_view name) const {
@@ -168,10 +172,20 @@ std::optional<std::size_t> Document::findSection(std::string_view name) const {
 }
 
 // The name stays valid as long as the document: it views the text or a line written here.
-std::size_t Document::addSection(std::string_view name, LineNumber line) {
+std::size_t Document::addSection(std::string_view name) {
     m_sectionNumbers.emplace(name, m_sections.size());
-    m_sections.push_back(Section{line, {}});
+    m_sections.emplace_back();
     return m_sections.size() - 1;
+}
+
+// The number of the line of the text as read that starts there, given when first asked for.
+Document::LineNumber Document::lineAt(std::size_t start) const {
+    const auto [place, isNew] = m_readLines.try_emplace(start, m_lines.size());
+    if (isNew) {
+        const std::string_view text = m_text.substr(start, nextLine(m_text, start) - start);
+        m_lines.push_back(Line{text, text.size(), {}});
+    }
+    return place->second;
 }
 
 // Most lines are passed over after a look at their first bytes.
@@ -180,13 +194,15 @@ void Document::scanFor(std::string_view prefix) const {
         return;
     m_scannedPrefixes.emplace_back(prefix);
     for (const Block& block : m_blocks) {
-        for (LineNumber number = block.begin; number < block.end; ++number) {
-            if (!startsWithIgnoringCase(withoutIndent(m_lines[number]), prefix))
-                continue;
-            const Line line = parseLine(m_lines[number]);
-            if (line.kind == LineKind::Entry && startsWithIgnoringCase(line.name, prefix))
-                m_sections[block.section].keys.try_emplace(line.name, number);
-        }
+        auto& keys = m_sections[block.section].keys;
+        forEachLine(m_text, block.begin, block.end, [&](std::size_t start, std::string_view text) {
+            if (!startsWithIgnoringCase(withoutIndent(text), prefix))
+                return;
+            const ParsedLine line = parseLine(text);
+            if (line.kind == LineKind::Entry && startsWithIgnoringCase(line.name, prefix) &&
+                !keys.contains(line.name))
+                keys.emplace(line.name, lineAt(start));
+        });
     }
 }
 
@@ -205,7 +221,7 @@ std::string Document::value(std::string_view section, std::string_view key) cons
     const auto line = number ? findKey(*number, lookupName(key)) : std::nullopt;
     if (!line)
         return "";
-    return std::string(parseLine(m_lines[*line]).value);
+    return std::string(parseLine(m_lines[*line].text).value);
 }
 
 bool Document::set(std::string_view section, std::string_view key, std::string_view value) {
@@ -225,7 +241,7 @@ bool Document::set(std::string_view section, std::string_view key, std::string_v
 
 // Keeps the key as the file spells it.
 bool Document::replaceKey(LineNumber line, std::string_view value) {
-    const std::string_view name = parseLine(m_lines[line]).name;
+    const std::string_view name = parseLine(m_lines[line].text).name;
     std::string text = entryLine(name, value);
     if (!readsAsEntry(text, name))
         return false;
@@ -234,63 +250,69 @@ bool Document::replaceKey(LineNumber line, std::string_view value) {
 }
 
 void Document::insertKey(std::size_t section, std::string line) {
-    Section& where = m_sections[section];
-    endLine(where.tail);
+    const LineNumber tail = m_sections[section].tail;
+    endLine(tail);
     const LineNumber added = addLine(std::move(line));
-    m_linesAfter[where.tail].push_back(added);
-    where.keys.try_emplace(parseLine(m_lines[added]).name, added);
+    m_lines[tail].followers.push_back(added);
+    m_sections[section].keys.try_emplace(parseLine(m_lines[added].text).name, added);
     m_changed = true;
 }
 
 // A new section goes at the end, after a blank line.
 std::size_t Document::appendSection(std::string_view name) {
-    if (!m_lines.empty()) {
-        if (m_readLines > 0)
-            endLine(m_readLines - 1);
+    if (!m_text.empty() && !m_text.ends_with('\n'))
+        endLine(lineAt(m_text.rfind('\n') + 1));
+    if (!m_text.empty() || !m_linesAtEnd.empty())
         m_linesAtEnd.push_back(addLine(std::string(kLineEnd)));
-    }
     const LineNumber line = addLine("[" + std::string(name) + "]" + std::string(kLineEnd));
     m_linesAtEnd.push_back(line);
+    const std::size_t section = addSection(parseLine(m_lines[line].text).name);
+    m_sections[section].tail = line;
     m_changed = true;
-    return addSection(parseLine(m_lines[line]).name, line);
+    return section;
 }
 
 Document::LineNumber Document::addLine(std::string text) {
-    m_lines.push_back(m_written.emplace_back(std::move(text)));
+    m_lines.push_back(Line{m_written.emplace_back(std::move(text)), 0, {}});
     return m_lines.size() - 1;
 }
 
 void Document::replaceLine(LineNumber line, std::string text) {
-    m_lines[line] = m_written.emplace_back(std::move(text));
+    m_lines[line].text = m_written.emplace_back(std::move(text));
     m_changed = true;
 }
 
 // A line that another follows gets a line end when it has none: the last line of the text.
 void Document::endLine(LineNumber line) {
-    if (!m_lines[line].ends_with('\n'))
-        replaceLine(line, std::string(m_lines[line]).append(kLineEnd));
+    if (!m_lines[line].text.ends_with('\n'))
+        replaceLine(line, std::string(m_lines[line].text).append(kLineEnd));
 }
 
-// Lines that follow each other in memory, as most lines of the text as read do, make one piece.
+// The text as read between the numbered lines, which stand as they are now with their followers.
+// Bytes that follow each other in memory make one piece.
 std::vector<std::string_view> Document::pieces() const {
     std::vector<std::string_view> pieces;
-    const auto add = [&pieces](std::string_view line) {
-        if (!pieces.empty() && pieces.back().data() + pieces.back().size() == line.data())
+    const auto add = [&pieces](std::string_view text) {
+        if (!pieces.empty() && pieces.back().data() + pieces.back().size() == text.data())
             pieces.back() =
-                std::string_view(pieces.back().data(), pieces.back().size() + line.size());
-        else
-            pieces.push_back(line);
+                std::string_view(pieces.back().data(), pieces.back().size() + text.size());
+        else if (!text.empty())
+            pieces.push_back(text);
     };
-    const auto addWithFollowers = [&](LineNumber line) {
-        add(m_lines[line]);
-        if (const auto after = m_linesAfter.find(line); after != m_linesAfter.end())
-            for (const LineNumber follower : after->second)
-                add(m_lines[follower]);
+    const auto addWithFollowers = [&](LineNumber number) {
+        add(m_lines[number].text);
+        for (const LineNumber follower : m_lines[number].followers)
+            add(m_lines[follower].text);
     };
-    for (LineNumber line = 0; line < m_readLines; ++line)
-        addWithFollowers(line);
-    for (const LineNumber line : m_linesAtEnd)
-        addWithFollowers(line);
+    std::size_t readUpTo = 0;
+    for (const auto& [start, number] : m_readLines) {
+        add(m_text.substr(readUpTo, start - readUpTo));
+        addWithFollowers(number);
+        readUpTo = start + m_lines[number].readLength;
+    }
+    add(m_text.substr(readUpTo));
+    for (const LineNumber number : m_linesAtEnd)
+        addWithFollowers(number);
     return pieces;
 }
 

@@ -56,26 +56,35 @@ public:
     std::string text() const;
 
 private:
-    // Lines are numbered: first those of the text as read, in order, then those written here.
+    // Lines are numbered as lookups and changes first name them: the lines of the text as read
+    // that a key or a section's end is on, and every line written here.
     using LineNumber = std::size_t;
+    struct Line {
+        // Its text now, with its line end: a view into the text as read or a line written here.
+        std::string_view text;
+        // How long it is in the text as read; a line written here is not there.
+        std::size_t readLength = 0;
+        // The lines added after it, in order.
+        std::vector<LineNumber> followers;
+    };
     struct Section {
-        // The section's last line that is not blank: its new keys go after it and those added
-        // after it before them.
+        // The section's last line that is not blank: its new keys follow it.
         LineNumber tail = 0;
         // The line of the first key of each name, for the names whose beginning was looked for.
         mutable std::unordered_map<std::string_view, LineNumber, CaselessHash, CaselessEqual> keys;
     };
-    // The lines of the text as read that follow a section line, up to the next one.
+    // Where in the text as read the lines that follow a section line are, up to the next one.
     struct Block {
         std::size_t section = 0;
-        LineNumber begin = 0;
-        LineNumber end = 0;
+        std::size_t begin = 0;
+        std::size_t end = 0;
     };
 
     void readSections();
-    void endBlock(LineNumber end, LineNumber lastFilled);
+    void endBlock(std::size_t end, std::size_t lastFilled);
     std::optional<std::size_t> findSection(std::string_view name) const;
-    std::size_t addSection(std::string_view name, LineNumber line);
+    std::size_t addSection(std::string_view name);
+    LineNumber lineAt(std::size_t start) const;
     void scanFor(std::string_view prefix) const;
     std::optional<LineNumber> findKey(std::size_t section, std::string_view key) const;
 
@@ -87,26 +96,24 @@ private:
     void endLine(LineNumber line);
 
     std::unique_ptr<char[]> m_storage;
-    // The text of each line with its line end: a view into the text as read, or into a line
-    // written here.
-    std::vector<std::string_view> m_lines;
-    std::size_t m_readLines = 0;
+    std::string_view m_text;
+    // The numbered lines, and those of the text as read among them by where they start there.
+    mutable std::vector<Line> m_lines;
+    mutable std::map<std::size_t, LineNumber> m_readLines;
     // The texts written here. A line replaced again keeps its earlier text, which the name of its
     // key may still view.
     std::deque<std::string> m_written;
-    // The lines added after a line, in order: after a section's tail, or after a section line
-    // added at the end.
-    std::map<LineNumber, std::vector<LineNumber>> m_linesAfter;
     // The blank lines and section lines added after the text, in order.
     std::vector<LineNumber> m_linesAtEnd;
     // The number of each section by its name, the sections by number, and where they are.
     std::unordered_map<std::string_view, std::size_t, CaselessHash, CaselessEqual> m_sectionNumbers;
     std::vector<Section> m_sections;
     std::vector<Block> m_blocks;
-    // Keys are found as lookups need them: one pass over the lines finds the keys whose names
+    // Keys are found as lookups need them: one pass over the text finds the keys whose names
     // begin as the looked-up name does (its first bytes, without regard to case). The keys of a
     // form share its name as their beginning, so one pass serves a whole load or save, and a large
-    // file is not indexed key by key. These are the beginnings looked for, in lower case.
+    // file is neither indexed key by key nor kept line by line. These are the beginnings looked
+    // for, in lower case.
     mutable std::vector<std::string> m_scannedPrefixes;
     bool m_changed = false;
 };
