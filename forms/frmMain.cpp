@@ -11,7 +11,6 @@
 #include "frmAbout.h"
 #include "m_Folder.h"
 #include "m_ListView.h"
-#include "m_Main.h"
 #include "m_MainWindowPlacement.h"
 
 #include <QButtonGroup>

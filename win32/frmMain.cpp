@@ -10,7 +10,6 @@
 #include "WindowClass.h"
 #include "WindowPlacement.h"
 #include "frmAbout.h"
-#include "m_Main.h"
 #include "platform.h"
 #include "resource.h"
 
