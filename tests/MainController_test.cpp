@@ -197,9 +197,16 @@ TEST_F(MainControllerTest, GoRunsTheActivePagesJobAndWritesBackTheCleanedBoxes) 
     ScratchFolder music;
     music.write("a.wav", "RIFF");
     [[maybe_unused]] const ToolForTheCheck tool;
+    // The job's files go to a temporary folder of this test's own, not the one the window tests
+    // share: XDG_RUNTIME_DIR names it on Linux, TMP on Windows.
+    const ScratchFolder temporary;
+    const ScopedEnvironment runtimeFolder("XDG_RUNTIME_DIR", temporary.path());
+    const ScopedEnvironment temporaryFolder("TMP", temporary.path());
     std::string script;
-    JobBuilder::setScriptStarter([&script](const std::string& file, const std::string&) {
+    std::string scriptFolder;
+    JobBuilder::setScriptStarter([&](const std::string& file, const std::string&) {
         script = readFile(file);
+        scriptFolder = file;
         return succeeded();
     });
     controller.load();
@@ -211,6 +218,7 @@ TEST_F(MainControllerTest, GoRunsTheActivePagesJobAndWritesBackTheCleanedBoxes) 
 
     controller.click("cmdGo");
     JobBuilder::setScriptStarter({});
+    EXPECT_EQ(scriptFolder.rfind(temporary.path(), 0), 0u) << scriptFolder;
 
     EXPECT_TRUE(surface.messages.empty()) << surface.messages.front();
     EXPECT_NE(script.find(" -b256 -t "), std::string::npos) << script;
