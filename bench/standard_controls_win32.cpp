@@ -2,6 +2,9 @@
 // standard controls Quendral's window shows at start (the first page's, at their places, in the
 // dialog font) and shows them, with none of Quendral's own work. With QUENDRAL_EXIT_WHEN_SHOWN
 // set it prints "shown" once it is up and ends.
+#include "Look.h"
+#include "Twips.h"
+#include "WideText.h"
 #include "WindowClass.h"
 #include "WindowDescription.h"
 
@@ -9,67 +12,55 @@
 
 #include <commctrl.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 using WindowDescription::ControlKind;
 using WindowDescription::ControlSpec;
 
 namespace {
 
-// The control's place in the client area: a page's places count from the tab control's corner, a
-// frame's contents from the frame's.
-WindowDescription::TwipRect placeOf(const ControlSpec& spec) {
-    WindowDescription::TwipRect place = spec.place;
-    for (std::string_view parent = spec.parent; !parent.empty();) {
-        if (WindowDescription::pageIndexOf(parent) >= 0) {
-            const ControlSpec& tabs = *WindowDescription::controlNamed("SSTab1");
-            place.left += tabs.place.left;
-            place.top += tabs.place.top;
-            break;
-        }
-        const ControlSpec& frame = *WindowDescription::controlNamed(parent);
-        place.left += frame.place.left;
-        place.top += frame.place.top;
-        parent = frame.parent;
-    }
-    return place;
-}
+// The design was drawn at 96 DPI, where the benchmark runs.
+constexpr int kDpi = 96;
 
 int pixels(double twips) {
-    return static_cast<int>(std::lround(twips / 15));
+    return Twips::toPixels(twips, kDpi);
 }
 
+// At their design places: the pages' contents count from the tab control's design corner.
 void makeControls(HWND window, HFONT font) {
+    const WindowDescription::TwipRect tabs = WindowDescription::controlNamed("SSTab1")->place;
     for (const ControlSpec& spec : WindowDescription::mainWindowControls()) {
         if (WindowDescription::pageOf(spec) > 0 || spec.hidden)
             continue;
         const WindowClass::ControlClass control = WindowClass::controlClassOf(spec.kind);
-        const WindowDescription::TwipRect place = placeOf(spec);
-        wchar_t caption[64] = {};
-        ::MultiByteToWideChar(CP_UTF8, 0, spec.caption, -1, caption, 64);
-        HWND made = ::CreateWindowExW(control.extendedStyle, control.name, caption,
-                                      WS_CHILD | WS_VISIBLE | control.style, pixels(place.left),
-                                      pixels(place.top), pixels(place.width), pixels(place.height),
-                                      window, nullptr, nullptr, nullptr);
+        const WindowDescription::TwipPoint origin =
+            WindowDescription::containerOrigin(spec.parent, {tabs.left, tabs.top});
+        const WindowDescription::TwipRect& place = spec.place;
+        HWND made = ::CreateWindowExW(
+            control.extendedStyle, control.name, platform::widen(spec.caption).c_str(),
+            WS_CHILD | WS_VISIBLE | control.style, pixels(origin.left + place.left),
+            pixels(origin.top + place.top), pixels(place.width), pixels(place.height), window,
+            nullptr, nullptr, nullptr);
         ::SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         if (spec.kind == ControlKind::Tabs) {
+            int index = 0;
             for (const char* page : WindowDescription::kPageCaptions) {
-                wchar_t text[16] = {};
-                ::MultiByteToWideChar(CP_UTF8, 0, page, -1, text, 16);
+                std::wstring text = platform::widen(page);
                 TCITEMW item{};
                 item.mask = TCIF_TEXT;
-                item.pszText = text;
-                ::SendMessageW(made, TCM_INSERTITEMW, 3, reinterpret_cast<LPARAM>(&item));
+                item.pszText = text.data();
+                ::SendMessageW(made, TCM_INSERTITEMW, static_cast<WPARAM>(index++),
+                               reinterpret_cast<LPARAM>(&item));
             }
         }
         if (spec.kind == ControlKind::FileList) {
-            wchar_t header[] = L"Files";
+            std::wstring header = platform::widen(WindowDescription::kFileListHeader);
             LVCOLUMNW column{};
             column.mask = LVCF_TEXT | LVCF_WIDTH;
             column.cx = pixels(place.width) - 4;
-            column.pszText = header;
+            column.pszText = header.data();
             ::SendMessageW(made, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
         }
     }
@@ -97,11 +88,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         ::CreateWindowExW(0, L"StandardControls", L"Standard controls", WS_OVERLAPPEDWINDOW,
                           CW_USEDEFAULT, CW_USEDEFAULT, outer.right - outer.left,
                           outer.bottom - outer.top, nullptr, nullptr, instance, nullptr);
-    LOGFONTW face{};
-    face.lfHeight = -11; // 8.25 points at 96 DPI
-    face.lfCharSet = DEFAULT_CHARSET;
-    lstrcpynW(face.lfFaceName, L"MS Shell Dlg 2", LF_FACESIZE);
-    makeControls(window, ::CreateFontIndirectW(&face));
+    makeControls(window, createWindowFont(kDpi));
     ::ShowWindow(window, SW_SHOWNORMAL);
     ::UpdateWindow(window);
     if (std::getenv("QUENDRAL_EXIT_WHEN_SHOWN") != nullptr) {

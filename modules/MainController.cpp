@@ -7,9 +7,8 @@
 #include "f_INI.h"
 #include "m_Main.h"
 
-#include <algorithm>
-#include <iterator>
 #include <stdexcept>
+#include <utility>
 
 using WindowDescription::Aspect;
 using WindowDescription::ControlKind;
@@ -88,7 +87,7 @@ void MainController::setOptionValue(std::string_view name, bool selected) {
         if (!isThis && !selected)
             continue;
         const int check = isThis && selected ? 1 : 0;
-        if (std::exchange(value(spec.name).check, check) != check)
+        if (std::exchange(m_values.at(placeOf(spec)).check, check) != check)
             changed.push_back(spec.name);
     }
     for (const char* option : changed)
@@ -107,10 +106,9 @@ void MainController::setText(std::string_view name, const std::string& text) {
     show(name);
 }
 
-// The drop-down list's entries are the raw modes, letter case and all.
+// The drop-down list's entries are the raw modes.
 bool MainController::selectEntry(std::string_view name, const std::string& entry) {
-    const auto& modes = WindowDescription::kRawModes;
-    if (std::find(std::begin(modes), std::end(modes), entry) == std::end(modes))
+    if (WindowDescription::rawModeIndex(entry) < 0)
         return false;
     setText(name, entry);
     return true;

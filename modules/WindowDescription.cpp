@@ -186,6 +186,22 @@ int pageIndexOf(std::string_view caption) {
     return page != std::end(captions) ? static_cast<int>(page - std::begin(captions)) : -1;
 }
 
+int rawModeIndex(std::string_view text) {
+    const auto& modes = kRawModes;
+    const auto* mode = std::find(std::begin(modes), std::end(modes), text);
+    return mode != std::end(modes) ? static_cast<int>(mode - std::begin(modes)) : -1;
+}
+
+TwipPoint containerOrigin(std::string_view container, TwipPoint tabsCorner) {
+    if (container.empty())
+        return {};
+    if (pageIndexOf(container) >= 0)
+        return tabsCorner;
+    const ControlSpec& frame = *controlNamed(container);
+    const TwipPoint outer = containerOrigin(frame.parent, tabsCorner);
+    return {outer.left + frame.place.left, outer.top + frame.place.top};
+}
+
 // Worked out once for all controls from their parents: a frame comes before its contents.
 int pageOf(const ControlSpec& control) {
     static const std::vector<int> pages = [] {

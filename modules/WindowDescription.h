@@ -91,9 +91,15 @@ const char* typeNameOf(ControlKind kind);
 
 // The index of the page of that caption, or -1 when it names no page.
 int pageIndexOf(std::string_view caption);
+// The index of the raw mode of exactly that text, letter case and all, or -1.
+int rawModeIndex(std::string_view text);
 // The page a control of mainWindowControls() stands on, by its index, or -1 for a control on the
 // window itself.
 int pageOf(const ControlSpec& control);
+
+// Where the places inside a container count from, in the client area: a page's from the tab
+// control's corner (where the layout puts it), a frame's contents from the frame's corner.
+TwipPoint containerOrigin(std::string_view container, TwipPoint tabsCorner);
 
 // The column of buttons that keeps to the right edge.
 std::span<const char* const> buttonColumn();

@@ -83,7 +83,6 @@ frmMain::frmMain() : m_dpi(Twips::dpiOf(nullptr)) {
     createControls();
     m_ListView::AutoSizeLastColumn(m_files->handle());
     m_controller.load();
-    updateVisibility();
     keepOnAScreen();
 }
 
@@ -312,25 +311,27 @@ void frmMain::showValue(const ControlSpec& spec) {
         if (windowText(shown) != value.text)
             ::SetWindowTextW(shown, platform::widen(value.text).c_str());
         break;
-    case ControlKind::DropDownList: {
-        const auto& modes = WindowDescription::kRawModes;
-        const auto entry = std::find(std::begin(modes), std::end(modes), value.text);
+    // No entry is selected for a text that is none.
+    case ControlKind::DropDownList:
         ::SendMessageW(shown, CB_SETCURSEL,
-                       entry != std::end(modes) ? static_cast<WPARAM>(entry - std::begin(modes))
-                                                : static_cast<WPARAM>(-1),
-                       0);
+                       static_cast<WPARAM>(WindowDescription::rawModeIndex(value.text)), 0);
         break;
-    }
     default:
         break;
     }
 }
 
-// What a rule shows or hides shows once the visibility is brought up to date.
+// A control that a rule shows for the first time is made; only this control changes.
 void frmMain::showState(const ControlSpec& spec) {
-    if (HWND shown = controlFor(spec).handle)
-        ::EnableWindow(shown, m_controller.valueOf(spec).enabled);
-    updateVisibility();
+    Control& control = controlFor(spec);
+    const int selected = Tab();
+    if (control.handle == nullptr) {
+        if (showsOn(control, selected))
+            makeControls([&control](const Control& each) { return &each == &control; }, selected);
+        return;
+    }
+    ::EnableWindow(control.handle, m_controller.valueOf(spec).enabled);
+    showAsOn(control, selected);
 }
 
 void frmMain::setTopMost(bool onTop) {
@@ -348,14 +349,16 @@ void frmMain::updateVisibility() {
     const int selected = Tab();
     makeControls([this, selected](const Control& control) { return showsOn(control, selected); },
                  selected);
-    for (const Control& control : m_controls) {
-        if (control.handle == nullptr)
-            continue;
-        const bool visible = showsOn(control, selected);
-        const bool visibleNow = (::GetWindowLongPtrW(control.handle, GWL_STYLE) & WS_VISIBLE) != 0;
-        if (visible != visibleNow)
-            ::ShowWindow(control.handle, visible ? SW_SHOWNA : SW_HIDE);
-    }
+    for (const Control& control : m_controls)
+        if (control.handle != nullptr)
+            showAsOn(control, selected);
+}
+
+void frmMain::showAsOn(const Control& control, int selectedPage) {
+    const bool visible = showsOn(control, selectedPage);
+    const bool visibleNow = (::GetWindowLongPtrW(control.handle, GWL_STYLE) & WS_VISIBLE) != 0;
+    if (visible != visibleNow)
+        ::ShowWindow(control.handle, visible ? SW_SHOWNA : SW_HIDE);
 }
 
 // The check boxes that can be grayed, the option buttons and the drop-down list are told their
@@ -562,22 +565,11 @@ TwipRect frmMain::placeOf(const Control& control) const {
     } else if (inButtonColumn(name)) {
         place.left = m_layout.buttonColumnLeft;
     } else {
-        const TwipPoint origin = originOf(spec.parent);
+        const TwipPoint origin = WindowDescription::containerOrigin(spec.parent, m_layout.tabs);
         place.left += origin.left;
         place.top += origin.top;
     }
     return place;
-}
-
-// A page's places count from the tab control's corner, a frame's contents from the frame's.
-TwipPoint frmMain::originOf(std::string_view container) const {
-    if (container.empty())
-        return {};
-    if (WindowDescription::pageIndexOf(container) >= 0)
-        return m_layout.tabs;
-    const Control& frame = *find(container);
-    const TwipPoint outer = originOf(frame.spec->parent);
-    return {outer.left + frame.spec->place.left, outer.top + frame.spec->place.top};
 }
 
 // A control's place in pixels; a label, once made, takes the size of its caption.

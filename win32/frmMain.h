@@ -111,6 +111,7 @@ private:
     Control& controlFor(const WindowDescription::ControlSpec& spec);
     bool showsOn(const Control& control, int selectedPage) const;
     void updateVisibility();
+    void showAsOn(const Control& control, int selectedPage);
     void keepOnAScreen();
     void close();
     SIZE clientSize() const;
@@ -119,7 +120,6 @@ private:
     RECT pixelPlaceOf(const Control& control) const;
     void moveToItsPlace(const Control& control);
     WindowDescription::TwipRect placeOf(const Control& control) const;
-    WindowDescription::TwipPoint originOf(std::string_view container) const;
     const Control* find(std::string_view name) const;
     Control* find(std::string_view name);
     static int placeDpi();
