@@ -464,27 +464,20 @@ void frmMain::showEvent(QShowEvent* event) {
     tellMinimumSize();
 }
 
-// The desktop tells of the frame it draws only once the window is up, with a move.
+// A move may take the window to a screen of another resolution.
 void frmMain::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     tellMinimumSize();
 }
 
-// The desktop holds a drag of the frame at the outer minimum, less the frame it really draws; the
-// client area never gets smaller than the layout needs either way. Only the native window learns
-// it: a resize from code still goes through and is snapped by the layout.
+// The desktop holds a drag of the frame at the client area the outer minimum leaves inside the
+// frame the layout rules were drawn for, as the layout does and as the window starts, whatever
+// frame the desktop draws. Only the native window learns it: a resize from code still goes
+// through and is snapped by the layout.
 void frmMain::tellMinimumSize() {
-    QWindow* native = windowHandle();
-    if (native == nullptr)
-        return;
-    const QSize classicFrame =
-        Twips::toPixels(QRectF({}, toQt(WindowDescription::kClassicFrame)), *this).size();
-    QSize frame = frameGeometry().size() - size();
-    if (frame.isNull())
-        frame = classicFrame;
-    const QSize outerMinimum =
-        Twips::toPixels(QRectF({}, toQt(WindowDescription::kMinimumOuterSize)), *this).size();
-    native->setMinimumSize((outerMinimum - frame).expandedTo(outerMinimum - classicFrame));
+    if (QWindow* native = windowHandle())
+        native->setMinimumSize(
+            Twips::toPixels(QRectF({}, toQt(WindowDescription::kMinimumClientSize)), *this).size());
 }
 
 void frmMain::changeEvent(QEvent* event) {

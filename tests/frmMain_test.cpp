@@ -801,14 +801,12 @@ TEST_F(MainWindowTest, FrameContentsStayClearOfTheirBorders) {
 }
 
 // A drag of the frame is the desktop's to stop: it is told the minimum on the native window.
+// The minimum is the client area the layout keeps, whatever frame the desktop draws, so the window
+// starts at it and the first drag of its frame does not make it jump.
 TEST_F(MainWindowTest, TellsTheDesktopItsMinimumSize) {
     show();
-    const QSize frame = window.frameGeometry().size() - window.size();
-    const QSize outerMinimum = pixels({0, 0, 6135, 6375}).size();
-    const QSize expected = frame.isNull()
-                               ? clientPixels(6015, 5970)
-                               : (outerMinimum - frame).expandedTo(clientPixels(6015, 5970));
-    EXPECT_EQ(window.windowHandle()->minimumSize(), expected);
+    EXPECT_EQ(window.windowHandle()->minimumSize(), clientPixels(6015, 5970));
+    EXPECT_EQ(window.size(), clientPixels(6015, 5970)) << "the window starts at its minimum";
     window.resize(200, 150);
     QApplication::processEvents();
     EXPECT_EQ(window.size(), clientPixels(6015, 5970)) << "a resize from code still snaps";
