@@ -6,6 +6,7 @@
 #include "Look.h"
 #include "ProgramMessage.h"
 #include "ScreenPlace.h"
+#include "SystemRoutine.h"
 #include "WideText.h"
 #include "WindowClass.h"
 #include "WindowPlacement.h"
@@ -14,9 +15,12 @@
 #include "resource.h"
 
 #include <commctrl.h>
+#include <uxtheme.h>
 
 #include <algorithm>
 #include <iterator>
+#include <map>
+#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -58,6 +62,32 @@ std::string windowText(HWND window) {
 bool inButtonColumn(std::string_view name) {
     const auto column = WindowDescription::buttonColumn();
     return std::find(column.begin(), column.end(), name) != column.end();
+}
+
+// A page is an empty dialog inside the window, as a property sheet's pages are: the dialog manager
+// goes into it for the arrow keys, and over a themed tab control it takes the tab's background.
+struct alignas(DWORD) PageTemplate {
+    DLGTEMPLATE dialog{WS_CHILD | DS_CONTROL, 0, 0, 0, 0, 0, 0};
+    WORD menu = 0;
+    WORD windowClass = 0;
+    WORD title = 0;
+};
+
+// What the controls of a page tell goes to the window, which handles it as for its own controls.
+INT_PTR CALLBACK pageProcedure(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_COMMAND)
+        return FALSE;
+    ::SendMessageW(::GetParent(page), message, wParam, lParam);
+    return TRUE;
+}
+
+// A system without visual styles draws the page plain, as it draws the tab control.
+void takeTheTabsBackground(HWND page) {
+    try {
+        systemRoutine<decltype(::EnableThemeDialogTexture)>(
+            "uxtheme.dll", "EnableThemeDialogTexture")(page, ETDT_ENABLETAB);
+    } catch (const std::runtime_error&) {
+    }
 }
 
 } // namespace
@@ -114,25 +144,62 @@ void frmMain::makeFonts() {
 void frmMain::createControls() {
     for (const ControlSpec& spec : WindowDescription::mainWindowControls())
         m_controls.push_back({&spec, nullptr, WindowDescription::pageOf(spec)});
-    makeControls([this](const Control& control) { return showsOn(control, 0); }, 0);
+    makeControls([this](const Control& control) { return control.page < 0 && shows(control); });
+    makeControls([this](const Control& control) { return control.page == 0 && shows(control); });
+    ::ShowWindow(pageWindow(0), SW_SHOWNA);
 }
 
-// Made in stacking order. Once the tab control is made, each later control is put right below
-// the one before it in that order, where it would lie had it been made with the rest.
-template <class Wanted> void frmMain::makeControls(Wanted wanted, int selectedPage) {
-    const bool afterTheRest = find("SSTab1")->handle != nullptr;
-    HWND above = HWND_TOP;
+// A page is made with its first control; it lies over the tab control's display area, and shows
+// only while it is the selected one.
+HWND frmMain::pageWindow(int index) {
+    HWND& page = m_pages[static_cast<std::size_t>(index)];
+    if (page == nullptr) {
+        static const PageTemplate empty;
+        page = ::CreateDialogIndirectParamW(::GetModuleHandleW(nullptr), &empty.dialog, m_window,
+                                            pageProcedure, 0);
+        takeTheTabsBackground(page);
+        ::SetWindowPos(find("SSTab1")->handle, HWND_BOTTOM, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        placePages();
+    }
+    return page;
+}
+
+void frmMain::placePages() {
+    HWND tabs = find("SSTab1")->handle;
+    RECT area = pixelPlaceOf(*find("SSTab1"));
+    ::SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+    for (HWND page : m_pages)
+        if (page != nullptr)
+            ::SetWindowPos(page, nullptr, area.left, area.top, area.right - area.left,
+                           area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The window, or the control's page, which is nullptr until the page is made.
+HWND frmMain::parentOf(const Control& control) const {
+    return control.page < 0 ? m_window : m_pages[static_cast<std::size_t>(control.page)];
+}
+
+// The wanted controls are made in stacking order. Those made together under a parent that had no
+// controls yet lie in the order they were made in; one made later is put right below the one
+// before it in that order, where it would lie had it been made with the rest.
+template <class Wanted> void frmMain::makeControls(Wanted wanted) {
+    std::set<HWND> filled;
+    for (const Control& control : m_controls)
+        if (control.handle != nullptr)
+            filled.insert(parentOf(control));
+    std::map<HWND, HWND> above;
     for (std::size_t index : stackingOrder()) {
         Control& control = m_controls[index];
         if (control.handle == nullptr && wanted(control)) {
-            make(control, kFirstControlId + static_cast<int>(index),
-                 showsOn(control, selectedPage));
-            if (afterTheRest)
-                ::SetWindowPos(control.handle, above, 0, 0, 0, 0,
-                               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            make(control, kFirstControlId + static_cast<int>(index), shows(control));
+            const auto before = above.find(parentOf(control));
+            if (filled.count(parentOf(control)) != 0)
+                ::SetWindowPos(control.handle, before != above.end() ? before->second : HWND_TOP, 0,
+                               0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         }
         if (control.handle != nullptr)
-            above = control.handle;
+            above[parentOf(control)] = control.handle;
     }
 }
 
@@ -145,11 +212,13 @@ void frmMain::make(Control& control, int id, bool visible) {
     const DWORD style = WS_CHILD | controlClass.style |
                         (startsGroup(spec, controlClass.style) ? WS_GROUP : 0) |
                         (value.enabled ? 0 : WS_DISABLED) | (visible ? WS_VISIBLE : 0);
+    // Its page, made first, gives the corner its place counts from.
+    HWND parent = control.page < 0 ? m_window : pageWindow(control.page);
     const RECT place = pixelPlaceOf(control);
     control.handle = ::CreateWindowExW(
         controlClass.extendedStyle, controlClass.name,
         platform::widen(holdsText(spec.kind) ? value.text : spec.caption).c_str(), style,
-        place.left, place.top, place.right - place.left, place.bottom - place.top, m_window,
+        place.left, place.top, place.right - place.left, place.bottom - place.top, parent,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
     HFONT font = spec.kind == ControlKind::BoldCommand ? m_boldFont : m_font;
     ::SendMessageW(control.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -192,10 +261,9 @@ void frmMain::addPages(HWND tabs) {
     }
 }
 
-// Each new control goes below the ones made before it. The focus stops are made first, in key
-// order, which the dialog manager's arrow keys follow within a group. The pages' contents lie over
-// the tab control and the frames, which are made last so that they neither hide them nor take
-// their clicks.
+// Top first. The focus stops come first, in key order, which the dialog manager's arrow keys
+// follow within a group. A page's contents lie over its frames, and the pages over the tab
+// control, which come last so that they neither hide them nor take their clicks.
 std::vector<std::size_t> frmMain::stackingOrder() const {
     std::vector<std::size_t> order;
     const auto indexOf = [this](std::string_view name) {
@@ -236,8 +304,9 @@ bool frmMain::handleDialogKey(MSG& message) {
     return true;
 }
 
-// The dialog manager's own order would follow the stacking, in which the tab control lies under
-// the pages' contents; the focus goes round the description's key order instead, over the stops
+// The dialog manager's own order goes through a page's stops in one run, after the tab control
+// that lies under the page; the key order puts "Go" between a page's mode and check boxes and its
+// folder and option boxes. So the focus goes round the description's key order, over the stops
 // that can take it now. An edit box taking the focus selects its text, as in a dialog.
 void frmMain::moveFocus(int step) {
     std::vector<HWND> stops;
@@ -272,7 +341,7 @@ HWND frmMain::control(std::string_view name) {
     const Control* found = find(name);
     if (found == nullptr)
         return nullptr;
-    makeControls([found](const Control& control) { return &control == found; }, Tab());
+    makeControls([found](const Control& control) { return &control == found; });
     return found->handle;
 }
 
@@ -324,41 +393,36 @@ void frmMain::showValue(const ControlSpec& spec) {
 // A control that a rule shows for the first time is made; only this control changes.
 void frmMain::showState(const ControlSpec& spec) {
     Control& control = controlFor(spec);
-    const int selected = Tab();
     if (control.handle == nullptr) {
-        if (showsOn(control, selected))
-            makeControls([&control](const Control& each) { return &each == &control; }, selected);
+        if (shows(control) && (control.page < 0 || control.page == Tab()))
+            makeControls([&control](const Control& each) { return &each == &control; });
         return;
     }
     ::EnableWindow(control.handle, m_controller.valueOf(spec).enabled);
-    showAsOn(control, selected);
+    if (shows(control) != ((::GetWindowLongPtrW(control.handle, GWL_STYLE) & WS_VISIBLE) != 0))
+        ::ShowWindow(control.handle, shows(control) ? SW_SHOWNA : SW_HIDE);
+}
+
+// Whether the control shows itself; a page's control shows only while its page does.
+bool frmMain::shows(const Control& control) const {
+    return m_controller.valueOf(*control.spec).shown;
 }
 
 void frmMain::setTopMost(bool onTop) {
     m_Main::SetTopMost(m_window, onTop ? 1 : 0);
 }
 
-// A control shows when it is shown itself and its page, if it has one, is the selected one.
-bool frmMain::showsOn(const Control& control, int selectedPage) const {
-    return m_controller.valueOf(*control.spec).shown &&
-           (control.page < 0 || control.page == selectedPage);
-}
-
-// What shows for the first time is made first.
-void frmMain::updateVisibility() {
+// The selected page shows, its controls made when it shows for the first time; the page shown
+// before is hidden after, so nothing behind them shows through in between.
+void frmMain::showSelectedPage() {
     const int selected = Tab();
-    makeControls([this, selected](const Control& control) { return showsOn(control, selected); },
-                 selected);
-    for (const Control& control : m_controls)
-        if (control.handle != nullptr)
-            showAsOn(control, selected);
-}
-
-void frmMain::showAsOn(const Control& control, int selectedPage) {
-    const bool visible = showsOn(control, selectedPage);
-    const bool visibleNow = (::GetWindowLongPtrW(control.handle, GWL_STYLE) & WS_VISIBLE) != 0;
-    if (visible != visibleNow)
-        ::ShowWindow(control.handle, visible ? SW_SHOWNA : SW_HIDE);
+    makeControls([this, selected](const Control& control) {
+        return control.page == selected && shows(control);
+    });
+    ::ShowWindow(pageWindow(selected), SW_SHOWNA);
+    for (HWND page : m_pages)
+        if (page != nullptr && page != m_pages[static_cast<std::size_t>(selected)])
+            ::ShowWindow(page, SW_HIDE);
 }
 
 // The check boxes that can be grayed, the option buttons and the drop-down list are told their
@@ -572,9 +636,16 @@ TwipRect frmMain::placeOf(const Control& control) const {
     return place;
 }
 
-// A control's place in pixels; a label, once made, takes the size of its caption.
+// A control's place in pixels in its parent, the window or its page; a label, once made, takes the
+// size of its caption. A page's control is placed in the window first and then moved by its page's
+// corner, so that it stands on the same pixel as if it lay on the window.
 RECT frmMain::pixelPlaceOf(const Control& control) const {
     RECT place = Twips::toPixels(placeOf(control), dpi());
+    if (control.page >= 0) {
+        POINT corner{};
+        ::MapWindowPoints(parentOf(control), m_window, &corner, 1);
+        ::OffsetRect(&place, -corner.x, -corner.y);
+    }
     if (control.spec->kind == ControlKind::Label && control.handle != nullptr) {
         const SIZE caption = captionSize(control.handle, m_font);
         place.right = place.left + caption.cx;
@@ -616,7 +687,11 @@ void frmMain::layOut() {
                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     for (const Control& control : m_controls)
-        if (control.handle != nullptr)
+        if (control.handle != nullptr && control.page < 0)
+            moveToItsPlace(control);
+    placePages();
+    for (const Control& control : m_controls)
+        if (control.handle != nullptr && control.page >= 0)
             moveToItsPlace(control);
     m_ListView::AutoSizeLastColumn(m_files->handle());
     m_laidOutClient = clientSize();
@@ -636,7 +711,7 @@ LRESULT frmMain::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         if (header->hwndFrom == find("SSTab1")->handle && header->code == TCN_SELCHANGE)
-            updateVisibility();
+            showSelectedPage();
         return 0;
     }
     // Showing the window reports the size it already has, which needs no new layout.

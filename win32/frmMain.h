@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <array>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -99,8 +101,12 @@ private:
     friend LRESULT CALLBACK WindowClass::procedure<frmMain>(HWND, UINT, WPARAM, LPARAM);
     LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void createControls();
-    template <class Wanted> void makeControls(Wanted wanted, int selectedPage);
+    template <class Wanted> void makeControls(Wanted wanted);
     void make(Control& control, int id, bool visible);
+    bool shows(const Control& control) const;
+    HWND pageWindow(int index);
+    void placePages();
+    HWND parentOf(const Control& control) const;
     std::vector<std::size_t> stackingOrder() const;
     void addPages(HWND tabs);
     void addToolTips();
@@ -109,9 +115,7 @@ private:
     void moveFocus(int step);
     void onCommand(const Control& source, int notification);
     Control& controlFor(const WindowDescription::ControlSpec& spec);
-    bool showsOn(const Control& control, int selectedPage) const;
-    void updateVisibility();
-    void showAsOn(const Control& control, int selectedPage);
+    void showSelectedPage();
     void keepOnAScreen();
     void close();
     SIZE clientSize() const;
@@ -131,6 +135,7 @@ private:
     HFONT m_font = nullptr;
     HFONT m_boldFont = nullptr;
     std::vector<Control> m_controls;
+    std::array<HWND, std::size(WindowDescription::kPageCaptions)> m_pages{};
     std::unique_ptr<FileList> m_files;
     WindowDescription::MainWindowLayout m_layout;
     SIZE m_laidOutClient{};

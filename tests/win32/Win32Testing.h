@@ -53,11 +53,12 @@ inline bool shown(HWND window) {
     return (styleOf(window) & WS_VISIBLE) != 0;
 }
 
-// A control's place in its parent's client area.
-inline RECT placeInParent(HWND control) {
+// A control's place in its window's client area, whether it lies on the window or on a page.
+inline RECT placeInWindow(HWND control) {
     RECT place{};
     ::GetWindowRect(control, &place);
-    ::MapWindowPoints(HWND_DESKTOP, ::GetParent(control), reinterpret_cast<POINT*>(&place), 2);
+    ::MapWindowPoints(HWND_DESKTOP, ::GetAncestor(control, GA_ROOT),
+                      reinterpret_cast<POINT*>(&place), 2);
     return place;
 }
 

@@ -51,12 +51,12 @@ TEST_F(AboutWindow, ShowsItsTextsAtTheirPlaces) {
     EXPECT_EQ(textOf(about->lblDescription(2)), "Quendral");
     for (const auto& label : WindowDescription::aboutLabels()) {
         HWND control = label.index < 0 ? about->lblVersion() : about->lblDescription(label.index);
-        const RECT place = placeInParent(control);
+        const RECT place = placeInWindow(control);
         EXPECT_EQ(place.left, Twips::toPixels(label.place.left, 96)) << label.caption;
         EXPECT_EQ(place.top, Twips::toPixels(label.place.top, 96)) << label.caption;
         expectToolTip(toolTipOf(about->toolTips(), about->handle(), control), label.toolTip);
     }
-    const RECT picture = placeInParent(about->picture());
+    const RECT picture = placeInWindow(about->picture());
     EXPECT_EQ(picture.right - picture.left, 167) << "sized to its picture";
     EXPECT_EQ(picture.bottom - picture.top, 90);
     expectToolTip(toolTipOf(about->toolTips(), about->handle(), about->picture()),

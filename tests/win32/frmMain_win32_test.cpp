@@ -137,7 +137,13 @@ TEST_F(MainWindow, MakesEveryControlOfTheTableWithItsKindCaptionToolTipAndPlace)
         SCOPED_TRACE(spec.name);
         HWND control = window->control(spec.name);
         ASSERT_NE(control, nullptr);
-        EXPECT_EQ(::GetParent(control), window->handle());
+        const bool onAPage = WindowDescription::pageOf(spec) >= 0;
+        HWND parent = ::GetParent(control);
+        EXPECT_EQ(onAPage ? ::GetParent(parent) : parent, window->handle());
+        if (onAPage) {
+            EXPECT_TRUE(::GetWindowLongPtrA(parent, GWL_EXSTYLE) & WS_EX_CONTROLPARENT)
+                << "the dialog manager goes into the page";
+        }
         const ExpectedClass expected = expectedClassOf(spec.kind);
         EXPECT_EQ(classOf(control), expected.windowClass);
         EXPECT_EQ(styleOf(control) & 0xF & expected.typeBits, expected.typeBits & 0xF);
@@ -150,7 +156,7 @@ TEST_F(MainWindow, MakesEveryControlOfTheTableWithItsKindCaptionToolTipAndPlace)
         const auto [originLeft, originTop] = origins.at(spec.parent);
         const double left = originLeft + spec.place.left;
         const double top = originTop + spec.place.top;
-        const RECT place = placeInParent(control);
+        const RECT place = placeInWindow(control);
         if (spec.kind == ControlKind::Tabs) {
             EXPECT_EQ(place.left, pixels(59.5));
             EXPECT_EQ(place.top, pixels(2400));
@@ -214,7 +220,8 @@ TEST_F(MainWindow, ShowsOnlyTheSelectedPagesFrames) {
         EXPECT_EQ(window->Tab(), page);
         for (const auto& [other, otherNames] : pages)
             for (const char* name : otherNames)
-                EXPECT_EQ(shown(window->control(name)), other == page) << name << " on " << page;
+                EXPECT_EQ(::IsWindowVisible(window->control(name)) != FALSE, other == page)
+                    << name << " on " << page;
     }
 }
 
@@ -234,7 +241,8 @@ TEST_F(MainWindow, AControlIsMadeWhenItFirstShowsWithWhatTheSettingsGaveIt) {
                       "frmMain.cmbRaw.Value=mono\r\n");
     auto window = open();
     for (const frmMain::Control& control : window->controls())
-        EXPECT_EQ(control.handle != nullptr, window->controller().valueOf(*control.spec).shown && control.page <= 0)
+        EXPECT_EQ(control.handle != nullptr,
+                  window->controller().valueOf(*control.spec).shown && control.page <= 0)
             << control.spec->name;
 
     click(window->control("chkRaw"));
@@ -259,7 +267,8 @@ TEST_F(MainWindow, AControlIsMadeWhenItFirstShowsWithWhatTheSettingsGaveIt) {
     EXPECT_FALSE(shown(window->control("txtOptUnpack")));
 }
 
-// Whatever lies under a control (its frame, the tab control) must not take its clicks.
+// Whatever lies under a control (its frame, the tab control) must not take its clicks: the
+// selected page lies over the tab control, and each control over its frame.
 TEST_F(MainWindow, EachPagesControlsLieOverTheirFramesAndTheTabControl) {
     auto window = open();
     for (int page : {1, 2, 0}) {
@@ -268,13 +277,34 @@ TEST_F(MainWindow, EachPagesControlsLieOverTheirFramesAndTheTabControl) {
             if (control.page != page || control.spec->kind == ControlKind::Frame ||
                 !shown(control.handle))
                 continue;
-            const RECT place = placeInParent(control.handle);
-            const POINT middle{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+            const RECT place = placeInWindow(control.handle);
+            POINT middle{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+            HWND pageWindow = ::GetParent(control.handle);
             EXPECT_EQ(::ChildWindowFromPointEx(window->handle(), middle, CWP_SKIPINVISIBLE),
+                      pageWindow)
+                << control.spec->name << " on page " << page;
+            ::MapWindowPoints(window->handle(), pageWindow, &middle, 1);
+            EXPECT_EQ(::ChildWindowFromPointEx(pageWindow, middle, CWP_SKIPINVISIBLE),
                       control.handle)
                 << control.spec->name << " on page " << page;
         }
     }
+}
+
+// Under a tab control drawn by the desktop's theme (Wine's own light theme paints its pages white,
+// the window grey) a frame stood as a grey box on the page; it shows the page's background now.
+// Without a theme both are the window's colour, and this holds either way.
+TEST_F(MainWindow, FramesOnAPageShowThePagesBackground) {
+    auto window = open();
+    const RECT frame = placeInWindow(window->control("Frame1"));
+    const RECT beside = placeInWindow(window->control("Frame2"));
+    HDC canvas = ::GetDC(window->handle());
+    const COLORREF insideTheFrame = ::GetPixel(canvas, frame.right - 5, frame.bottom - 6);
+    const COLORREF onThePage =
+        ::GetPixel(canvas, (beside.right + frame.left) / 2, (frame.top + frame.bottom) / 2);
+    ::ReleaseDC(window->handle(), canvas);
+    ASSERT_NE(onThePage, CLR_INVALID);
+    EXPECT_EQ(insideTheFrame, onThePage);
 }
 
 // ---- Dependent states ----
@@ -455,18 +485,18 @@ TEST_F(MainWindow, ResizingMovesTheButtonsAndTabsAndGrowsTheList) {
     const SIZE client = clientSize(window->handle());
     ASSERT_EQ(client.cx, pixels(6015) + 200);
     ASSERT_EQ(client.cy, pixels(5970) + 100);
-    const RECT list = placeInParent(window->control("lvMp3"));
+    const RECT list = placeInWindow(window->control("lvMp3"));
     EXPECT_EQ(list.right - list.left, pixels(client.cx * kTwipsPerPixel - 180 - 915));
     EXPECT_EQ(list.bottom - list.top, pixels(client.cy * kTwipsPerPixel - 3700));
     const double outerWidth = client.cx * kTwipsPerPixel + 120;
     const double outerHeight = client.cy * kTwipsPerPixel + 405;
     for (const char* button : {"cmdAdd", "cmdRmv", "cmdClear", "chkOntop", "cmdAbout", "cmdGo"})
-        EXPECT_EQ(placeInParent(window->control(button)).left, pixels(outerWidth - 1095)) << button;
-    const RECT tabs = placeInParent(window->control("SSTab1"));
+        EXPECT_EQ(placeInWindow(window->control(button)).left, pixels(outerWidth - 1095)) << button;
+    const RECT tabs = placeInWindow(window->control("SSTab1"));
     EXPECT_EQ(tabs.left, pixels(outerWidth / 2 - 3008));
     EXPECT_EQ(tabs.top, pixels(outerHeight - 3975));
     EXPECT_EQ(tabs.right - tabs.left, pixels(5900)) << "the tab control keeps its size";
-    EXPECT_EQ(placeInParent(window->control("Frame1")).top, tabs.top + pixels(480))
+    EXPECT_EQ(placeInWindow(window->control("Frame1")).top, tabs.top + pixels(480))
         << "the pages move with their tab control";
 }
 
@@ -485,7 +515,7 @@ TEST_F(MainWindow, NeverGetsSmallerThanTheMinimum) {
     const SIZE client = clientSize(window->handle());
     EXPECT_EQ(client.cx, pixels(6015));
     EXPECT_EQ(client.cy, pixels(5970));
-    EXPECT_EQ(placeInParent(window->control("cmdGo")).left, pixels(5040));
+    EXPECT_EQ(placeInWindow(window->control("cmdGo")).left, pixels(5040));
 }
 
 int fontHeightOf(HWND control) {
@@ -527,7 +557,7 @@ TEST_F(MainWindow, APlaceSavedOnAMonitorOfAnotherDpiComesBackThere) {
 TEST_F(MainWindow, ADpiChangeMakesTheFontsAndPlacesAnewForTheNewDpi) {
     constexpr int kDoubleDpi = 2 * kStandardDpi;
     auto window = open();
-    const RECT labelBefore = placeInParent(window->control("Label1"));
+    const RECT labelBefore = placeInWindow(window->control("Label1"));
     RECT outer{};
     ::GetWindowRect(window->handle(), &outer);
     RECT suggested{outer.left, outer.top, outer.left + 2 * (outer.right - outer.left),
@@ -542,31 +572,31 @@ TEST_F(MainWindow, ADpiChangeMakesTheFontsAndPlacesAnewForTheNewDpi) {
     for (const char* name : {"cmdRmv", "cmdGo", "chkDel", "lvMp3", "Label1"})
         EXPECT_EQ(fontHeightOf(window->control(name)), -22) << "8.25 points at 192 DPI, " << name;
     const auto doubled = [](double twips) { return Twips::toPixels(twips, kDoubleDpi); };
-    const RECT remove = placeInParent(window->control("cmdRmv"));
+    const RECT remove = placeInWindow(window->control("cmdRmv"));
     EXPECT_EQ(remove.right - remove.left, doubled(915));
     EXPECT_EQ(remove.bottom - remove.top, doubled(375));
-    const RECT frame = placeInParent(window->control("Frame1"));
-    const RECT box = placeInParent(window->control("chkDel"));
+    const RECT frame = placeInWindow(window->control("Frame1"));
+    const RECT box = placeInWindow(window->control("chkDel"));
     EXPECT_EQ(box.left - frame.left, doubled(120));
     EXPECT_EQ(box.top - frame.top, doubled(360));
     EXPECT_EQ(box.right - box.left, doubled(2535));
-    const RECT label = placeInParent(window->control("Label1"));
+    const RECT label = placeInWindow(window->control("Label1"));
     EXPECT_GT(label.right - label.left, (labelBefore.right - labelBefore.left) * 3 / 2)
         << "a label takes the width of its caption in the larger font";
 }
 
 TEST_F(MainWindow, MinimizingLaysNothingOutAndRestoringLaysOutAgain) {
     auto window = open();
-    const RECT before = placeInParent(window->control("cmdGo"));
+    const RECT before = placeInWindow(window->control("cmdGo"));
     ::ShowWindow(window->handle(), SW_MINIMIZE);
     processMessages();
-    const RECT minimized = placeInParent(window->control("cmdGo"));
+    const RECT minimized = placeInWindow(window->control("cmdGo"));
     EXPECT_TRUE(::EqualRect(&before, &minimized));
     ::ShowWindow(window->handle(), SW_MAXIMIZE);
     processMessages();
     const SIZE client = clientSize(window->handle());
     EXPECT_GT(client.cx, pixels(6015));
-    const RECT list = placeInParent(window->control("lvMp3"));
+    const RECT list = placeInWindow(window->control("lvMp3"));
     EXPECT_EQ(list.right - list.left, pixels(client.cx * kTwipsPerPixel - 180 - 915));
 }
 
