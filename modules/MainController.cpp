@@ -159,20 +159,31 @@ void MainController::save() {
 }
 
 void MainController::click(std::string_view button) {
-    if (button == "cmdAdd")
+    const ControlSpec& spec = specNamed(button);
+    switch (spec.command) {
+    case WindowDescription::Command::AddFiles:
         m_surface.addFiles();
-    else if (button == "cmdRmv")
+        break;
+    case WindowDescription::Command::RemoveSelected:
         m_surface.removeSelected();
-    else if (button == "cmdClear")
+        break;
+    case WindowDescription::Command::ClearList:
         m_surface.clearEntries();
-    else if (button == "cmdAbout")
+        break;
+    case WindowDescription::Command::ShowAbout:
         m_surface.showAbout(isOnTop());
-    else if (button == "cmdGo")
+        break;
+    case WindowDescription::Command::Go:
         go();
-    // A cancelled dialog gives the empty text, which empties the box.
-    for (const WindowDescription::BrowseButton& browse : WindowDescription::browseButtons())
-        if (button == browse.button)
-            setText(browse.box, m_surface.browseForFolder(WindowDescription::kFolderDialogTitle));
+        break;
+    // The page's output-folder box; a cancelled dialog gives the empty text, which empties it.
+    case WindowDescription::Command::BrowseForFolder:
+        setText(WindowDescription::pageBoxes(WindowDescription::pageOf(spec)).outputFolder,
+                m_surface.browseForFolder(WindowDescription::kFolderDialogTitle));
+        break;
+    case WindowDescription::Command::None:
+        break;
+    }
 }
 
 // "Go": the job runs over the list and the active page; the cleaned boxes show what it used.

@@ -22,25 +22,25 @@ constexpr const char* kBitrateTip =
 // One control per row: kind, name, container, caption, tool tip, place, key order, hidden.
 // clang-format off
 constexpr ControlSpec kControls[] = {
-    {ControlKind::BoldCommand, "cmdGo", "", "Go", "", {5040, 1935, 915, 375}, 34},
+    {ControlKind::BoldCommand, "cmdGo", "", "Go", "", {5040, 1935, 915, 375}, 34, Command::Go},
     {ControlKind::Tabs, "SSTab1", "", "", "", {60, 2400, 5900, 3530}, 6},
     {ControlKind::Frame, "Frame11", "Unpack", "Additional options", "", {120, 1800, 2535, 880}, 50},
-    {ControlKind::TextBox, "txtOptUnpack", "Frame11", "", kExtraOptionsTip, {1550, 345, 850, 285}, 52, true},
+    {ControlKind::TextBox, "txtOptUnpack", "Frame11", "", kExtraOptionsTip, {1550, 345, 850, 285}, 52, Command::None, true},
     {ControlKind::CheckBox, "chkOptUnpack", "Frame11", "Extra options:", "See documentation", {120, 360, 1335, 255}, 51},
     {ControlKind::Frame, "Frame10", "Lossless", "Additional options", "", {120, 1800, 2535, 880}, 46},
     {ControlKind::CheckBox, "chkOpt", "Frame10", "Extra options:", "See documentation", {120, 360, 1380, 255}, 48},
-    {ControlKind::TextBox, "txtOpt", "Frame10", "", kExtraOptionsTip, {1550, 345, 850, 285}, 47, true},
+    {ControlKind::TextBox, "txtOpt", "Frame10", "", kExtraOptionsTip, {1550, 345, 850, 285}, 47, Command::None, true},
     {ControlKind::Frame, "Frame9", "Hybrid", "Additional options", "", {120, 1800, 2535, 880}, 44},
     {ControlKind::CheckBox, "chkOptLossy", "Frame9", "Extra options:", "See documentation", {120, 360, 1380, 255}, 49},
-    {ControlKind::TextBox, "txtOptLossy", "Frame9", "", kExtraOptionsTip, {1550, 345, 850, 285}, 45, true},
+    {ControlKind::TextBox, "txtOptLossy", "Frame9", "", kExtraOptionsTip, {1550, 345, 850, 285}, 45, Command::None, true},
     {ControlKind::Frame, "Frame8", "Unpack", "Output directory", "", {120, 2760, 5640, 650}, 41},
-    {ControlKind::Command, "Command3", "Frame8", "...", "", {5130, 240, 375, 285}, 43},
+    {ControlKind::Command, "Command3", "Frame8", "...", "", {5130, 240, 375, 285}, 43, Command::BrowseForFolder},
     {ControlKind::TextBox, "txtPathUnpack", "Frame8", "", kOutputFolderTip, {120, 240, 4935, 285}, 42},
     {ControlKind::Frame, "Frame7", "Hybrid", "Output directory", "", {120, 2760, 5640, 650}, 38},
-    {ControlKind::Command, "Command2", "Frame7", "...", "", {5130, 240, 375, 285}, 40},
+    {ControlKind::Command, "Command2", "Frame7", "...", "", {5130, 240, 375, 285}, 40, Command::BrowseForFolder},
     {ControlKind::TextBox, "txtPathLossy", "Frame7", "", kOutputFolderTip, {120, 240, 4935, 285}, 39},
     {ControlKind::Frame, "Frame6", "Lossless", "Output directory", "", {120, 2760, 5640, 650}, 35},
-    {ControlKind::Command, "Command1", "Frame6", "...", "Browse for an output directory", {5130, 240, 375, 285}, 37},
+    {ControlKind::Command, "Command1", "Frame6", "...", "Browse for an output directory", {5130, 240, 375, 285}, 37, Command::BrowseForFolder},
     {ControlKind::TextBox, "txtPath", "Frame6", "", kOutputFolderTip, {120, 240, 4935, 285}, 36},
     {ControlKind::Frame, "Frame5", "Unpack", "General", "", {2860, 480, 2900, 2200}, 29},
     {ControlKind::CheckBox, "chkYesUnpack", "Frame5", "Yes to overwrite warning", kCaution, {120, 1440, 2200, 255}, 33},
@@ -64,26 +64,23 @@ constexpr ControlSpec kControls[] = {
     {ControlKind::OptionButton, "optFast", "Frame2", "Fast", "Fast operation with decent compression", {120, 720, 800, 255}, 15},
     {ControlKind::OptionButton, "optVeryFast", "Frame2", "Very fast", "Fastest possible operation, but poorest compression", {120, 360, 1100, 255}, 14},
     {ControlKind::Frame, "Frame1", "Lossless", "General", "", {2860, 480, 2900, 2200}, 7},
-    {ControlKind::DropDownList, "cmbRaw", "Frame1", "", "", {1440, 1755, 1000, 315}, 53, true},
+    {ControlKind::DropDownList, "cmbRaw", "Frame1", "", "", {1440, 1755, 1000, 315}, 53, Command::None, true},
     {ControlKind::CheckBox, "chkRaw", "Frame1", "Raw mode", "For non-wav files that contain 16 bit audio data", {120, 1800, 1200, 255}, 12},
     {ControlKind::CheckBox, "chkYes", "Frame1", "Yes to overwrite warning", kCaution, {120, 1440, 2535, 255}, 11},
     {ControlKind::CheckBox, "chkTime", "Frame1", "Copy time stamp", "", {120, 1080, 2535, 255}, 10},
     {ControlKind::CheckBox, "chkSelf", "Frame1", "Create self-extracting executable", "", {120, 720, 2655, 255}, 9},
     {ControlKind::CheckBox, "chkDel", "Frame1", "Delete source file(s)", kCaution, {120, 360, 2535, 255}, 8},
     {ControlKind::PushToggle, "chkOntop", "", "On Top", "Toggles \"Always On Top\"", {5040, 1185, 915, 375}, 4},
-    {ControlKind::Command, "cmdAbout", "", "About", "", {5040, 1560, 915, 375}, 5},
-    {ControlKind::Command, "cmdAdd", "", "Add Files", "Add files to the list (you can also drag 'n drop files onto list)", {5040, 60, 915, 375}, 1},
-    {ControlKind::Command, "cmdClear", "", "Clear", "Clear the contents of the list", {5040, 810, 915, 375}, 2},
-    {ControlKind::Command, "cmdRmv", "", "Remove", "Remove the selected file(s) from the list", {5040, 435, 915, 375}, 3},
+    {ControlKind::Command, "cmdAbout", "", "About", "", {5040, 1560, 915, 375}, 5, Command::ShowAbout},
+    {ControlKind::Command, "cmdAdd", "", "Add Files", "Add files to the list (you can also drag 'n drop files onto list)", {5040, 60, 915, 375}, 1, Command::AddFiles},
+    {ControlKind::Command, "cmdClear", "", "Clear", "Clear the contents of the list", {5040, 810, 915, 375}, 2, Command::ClearList},
+    {ControlKind::Command, "cmdRmv", "", "Remove", "Remove the selected file(s) from the list", {5040, 435, 915, 375}, 3, Command::RemoveSelected},
     {ControlKind::FileList, "lvMp3", "", "", "", {60, 60, 4875, 2270}, 0},
 };
 // clang-format on
 
 constexpr const char* kButtonColumn[] = {"cmdAdd",   "cmdRmv", "cmdClear",
                                          "cmdAbout", "cmdGo",  "chkOntop"};
-
-constexpr BrowseButton kBrowseButtons[] = {
-    {"Command1", "txtPath"}, {"Command2", "txtPathLossy"}, {"Command3", "txtPathUnpack"}};
 
 constexpr PageBoxes kPageBoxes[] = {
     {"txtPath", "txtOpt"}, {"txtPathLossy", "txtOptLossy"}, {"txtPathUnpack", "txtOptUnpack"}};
@@ -290,10 +287,6 @@ JobBuilder::ActiveTab gatherActiveTab(int tab, FormModel::Form& form) {
 
 PageBoxes pageBoxes(int tab) {
     return kPageBoxes[std::clamp(tab, 0, 2)];
-}
-
-std::span<const BrowseButton> browseButtons() {
-    return kBrowseButtons;
 }
 
 std::span<const AboutLabel> aboutLabels() {

@@ -46,6 +46,9 @@ enum class ControlKind {
     Tabs
 };
 
+// What clicking a button does.
+enum class Command { None, AddFiles, RemoveSelected, ClearList, ShowAbout, Go, BrowseForFolder };
+
 struct ControlSpec {
     ControlKind kind;
     const char* name;
@@ -54,6 +57,7 @@ struct ControlSpec {
     const char* toolTip;
     TwipRect place; // within the parent; a page's places count from the tab control's corner
     int keyOrder;
+    Command command = Command::None;
     bool hidden = false;
 };
 
@@ -142,13 +146,6 @@ struct PageBoxes {
     const char* extraOptions;
 };
 PageBoxes pageBoxes(int tab);
-
-// The output-folder box that each "..." button fills.
-struct BrowseButton {
-    const char* button;
-    const char* box;
-};
-std::span<const BrowseButton> browseButtons();
 
 // ---- The about window ----
 

@@ -184,11 +184,28 @@ TEST(MainWindowDescription, EachPageWritesBackItsOwnBoxes) {
     EXPECT_STREQ(pageBoxes(0).outputFolder, "txtPath");
     EXPECT_STREQ(pageBoxes(1).extraOptions, "txtOptLossy");
     EXPECT_STREQ(pageBoxes(2).outputFolder, "txtPathUnpack");
-    for (const BrowseButton& browse : browseButtons()) {
-        ASSERT_NE(specOf(browse.button), nullptr);
-        const ControlSpec* box = specOf(browse.box);
-        ASSERT_NE(box, nullptr);
-        EXPECT_STREQ(box->parent, specOf(browse.button)->parent) << browse.button;
+}
+
+// Each button does what its caption says; each "..." button lies in the frame of the box it fills.
+TEST(MainWindowDescription, ButtonsCarryTheirCommands) {
+    const std::pair<const char*, Command> commands[] = {{"cmdAdd", Command::AddFiles},
+                                                        {"cmdRmv", Command::RemoveSelected},
+                                                        {"cmdClear", Command::ClearList},
+                                                        {"cmdAbout", Command::ShowAbout},
+                                                        {"cmdGo", Command::Go},
+                                                        {"Command1", Command::BrowseForFolder},
+                                                        {"Command2", Command::BrowseForFolder},
+                                                        {"Command3", Command::BrowseForFolder}};
+    for (const auto& [name, command] : commands)
+        EXPECT_EQ(specOf(name)->command, command) << name;
+    for (const ControlSpec& spec : mainWindowControls()) {
+        const bool button =
+            spec.kind == ControlKind::Command || spec.kind == ControlKind::BoldCommand;
+        EXPECT_EQ(spec.command != Command::None, button) << spec.name;
+        if (spec.command == Command::BrowseForFolder) {
+            EXPECT_STREQ(specOf(pageBoxes(pageOf(spec)).outputFolder)->parent, spec.parent)
+                << spec.name;
+        }
     }
 }
 
