@@ -442,6 +442,21 @@ TEST_F(MainWindow, TheTabKeyGoesRoundThePagesStopsInKeyOrder) {
     }
 }
 
+// Among the mode buttons the arrow keys are the dialog manager's, which goes into the page: they
+// go round the buttons only, in key order. On Windows a radio button that takes the focus from the
+// keyboard also reports a click, which chooses it; Wine 8's button does not, so only the focus is
+// checked here.
+TEST_F(MainWindow, TheArrowKeysGoRoundTheModeButtons) {
+    auto window = open();
+    ::SetFocus(window->control("optNormal"));
+    for (const char* expected : {"optHigh", "optVeryFast", "optFast", "optNormal"}) {
+        MSG message{::GetFocus(), WM_KEYDOWN, VK_DOWN, 0, 0, {}};
+        EXPECT_TRUE(window->handleDialogKey(message));
+        processMessages();
+        EXPECT_EQ(::GetFocus(), window->control(expected)) << expected;
+    }
+}
+
 TEST_F(MainWindow, AnEditBoxTakingTheFocusFromTheTabKeySelectsItsText) {
     auto window = open();
     ::SetWindowTextA(window->control("txtPath"), "C:\\packed");
