@@ -103,11 +103,15 @@ inline int runAndWait(const std::vector<std::string>& argv, const std::string& l
     return runCommandLine(commandLine, log);
 }
 
-// Has the command interpreter run the job script to its end, its output appended to `log` instead
-// of shown in a console; fails when the script does. The path is quoted twice, as the console
-// start quotes it.
+// Has the system's command interpreter run the job script to its end, as the console start does,
+// its output appended to `log` instead of shown in a console; fails when the script does. The path
+// is quoted twice, as the console start quotes it. Found by name, the interpreter would be looked
+// for beside the test program first, where another test plants a stand-in for a while.
 inline Status runScriptLogged(const std::string& script, const std::string& log) {
-    const int status = runCommandLine("cmd.exe /c \"\"" + script + "\"\"", log);
+    wchar_t systemFolder[MAX_PATH] = {};
+    ::GetSystemDirectoryW(systemFolder, MAX_PATH);
+    const std::string interpreter = platform::narrow(systemFolder) + "\\cmd.exe";
+    const int status = runCommandLine("\"" + interpreter + "\" /c \"\"" + script + "\"\"", log);
     if (status != 0)
         return Status::failure("the script ended with status " + std::to_string(status));
     return succeeded();
