@@ -135,6 +135,7 @@ private:
     HFONT m_font = nullptr;
     HFONT m_boldFont = nullptr;
     std::vector<Control> m_controls;
+    // The job pages, each made with its first control, by their index.
     std::array<HWND, std::size(WindowDescription::kPageCaptions)> m_pages{};
     std::unique_ptr<FileList> m_files;
     WindowDescription::MainWindowLayout m_layout;
