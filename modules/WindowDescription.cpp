@@ -19,7 +19,8 @@ constexpr const char* kOutputFolderTip =
 constexpr const char* kBitrateTip =
     "Target bitrate for lossy file (.wv) from 24-4800; 320 is good for CD audio";
 
-// One control per row: kind, name, container, caption, tool tip, place, key order, hidden.
+// One control per row: kind, name, container, caption, tool tip, place, key order, what a button
+// does, hidden.
 // clang-format off
 constexpr ControlSpec kControls[] = {
     {ControlKind::BoldCommand, "cmdGo", "", "Go", "", {5040, 1935, 915, 375}, 34, Command::Go},
@@ -106,6 +107,12 @@ constexpr AboutLabel kAboutLabels[] = {
 
 constexpr int kCheckedValue = 1;
 
+// The index of exactly that text among the names, letter case and all, or -1.
+template <std::size_t Count> int indexIn(const char* const (&names)[Count], std::string_view text) {
+    const auto* found = std::find(std::begin(names), std::end(names), text);
+    return found != std::end(names) ? static_cast<int>(found - std::begin(names)) : -1;
+}
+
 // The control of that name; the window description names only controls that exist.
 FormModel::Control& formControl(FormModel::Form& form, std::string_view name) {
     for (int position = 0; position < form.controlCount(); ++position)
@@ -178,15 +185,11 @@ const char* typeNameOf(ControlKind kind) {
 }
 
 int pageIndexOf(std::string_view caption) {
-    const auto& captions = kPageCaptions;
-    const auto* page = std::find(std::begin(captions), std::end(captions), caption);
-    return page != std::end(captions) ? static_cast<int>(page - std::begin(captions)) : -1;
+    return indexIn(kPageCaptions, caption);
 }
 
 int rawModeIndex(std::string_view text) {
-    const auto& modes = kRawModes;
-    const auto* mode = std::find(std::begin(modes), std::end(modes), text);
-    return mode != std::end(modes) ? static_cast<int>(mode - std::begin(modes)) : -1;
+    return indexIn(kRawModes, text);
 }
 
 TwipPoint containerOrigin(std::string_view container, TwipPoint tabsCorner) {

@@ -193,8 +193,9 @@ template <class Wanted> void frmMain::makeControls(Wanted wanted) {
         Control& control = m_controls[index];
         if (control.handle == nullptr && wanted(control)) {
             make(control, kFirstControlId + static_cast<int>(index), shows(control));
-            const auto before = above.find(parentOf(control));
-            if (filled.count(parentOf(control)) != 0)
+            const HWND parent = parentOf(control);
+            const auto before = above.find(parent);
+            if (filled.count(parent) != 0)
                 ::SetWindowPos(control.handle, before != above.end() ? before->second : HWND_TOP, 0,
                                0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         }
@@ -213,13 +214,15 @@ void frmMain::make(Control& control, int id, bool visible) {
                         (startsGroup(spec, controlClass.style) ? WS_GROUP : 0) |
                         (value.enabled ? 0 : WS_DISABLED) | (visible ? WS_VISIBLE : 0);
     // Its page, made first, gives the corner its place counts from.
-    HWND parent = control.page < 0 ? m_window : pageWindow(control.page);
+    if (control.page >= 0)
+        pageWindow(control.page);
     const RECT place = pixelPlaceOf(control);
     control.handle = ::CreateWindowExW(
         controlClass.extendedStyle, controlClass.name,
         platform::widen(holdsText(spec.kind) ? value.text : spec.caption).c_str(), style,
-        place.left, place.top, place.right - place.left, place.bottom - place.top, parent,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
+        place.left, place.top, place.right - place.left, place.bottom - place.top,
+        parentOf(control), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+        ::GetModuleHandleW(nullptr), nullptr);
     HFONT font = spec.kind == ControlKind::BoldCommand ? m_boldFont : m_font;
     ::SendMessageW(control.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     switch (spec.kind) {
@@ -686,12 +689,10 @@ void frmMain::layOut() {
         ::SetWindowPos(m_window, nullptr, 0, 0, outer.cx, outer.cy,
                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    for (const Control& control : m_controls)
-        if (control.handle != nullptr && control.page < 0)
-            moveToItsPlace(control);
+    // The pages go first: their controls' places count from their corners.
     placePages();
     for (const Control& control : m_controls)
-        if (control.handle != nullptr && control.page >= 0)
+        if (control.handle != nullptr)
             moveToItsPlace(control);
     m_ListView::AutoSizeLastColumn(m_files->handle());
     m_laidOutClient = clientSize();
