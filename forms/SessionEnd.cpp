@@ -40,7 +40,7 @@ void setHandler(void (*handler)(int)) {
 
 SessionEnd::SessionEnd(frmMain& window) : m_window(window) {
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this,
-            [this](QSessionManager&) { m_window.saveSettings(); });
+            [this](QSessionManager&) { m_window.controller().sessionEnding(); });
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalSockets) != 0)
         return;
     m_signals = std::make_unique<QSocketNotifier>(signalSockets[1], QSocketNotifier::Read);

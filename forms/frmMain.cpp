@@ -33,13 +33,13 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
 #include <map>
-#include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace {
 
-using WindowDescription::Aspect;
 using WindowDescription::ControlKind;
 using WindowDescription::ControlSpec;
 
@@ -51,6 +51,20 @@ QSizeF toQt(const WindowDescription::TwipSize& size) {
     return {size.width, size.height};
 }
 
+// A check box, push button that stays down or option button whose click the controller answers,
+// by its click rule: left to itself a box restored grayed would go round to grayed again.
+template <class Button> class ControllerClickedButton : public Button {
+public:
+    ControllerClickedButton(const QString& caption, QWidget* parent, std::function<void()> clicked)
+        : Button(caption, parent), m_clicked(std::move(clicked)) {}
+
+protected:
+    void nextCheckState() override { m_clicked(); }
+
+private:
+    std::function<void()> m_clicked;
+};
+
 QComboBox* createDropDownList(QWidget* parent) {
     auto* list = new QComboBox(parent);
     for (const char* mode : WindowDescription::kRawModes)
@@ -59,7 +73,8 @@ QComboBox* createDropDownList(QWidget* parent) {
     return list;
 }
 
-QWidget* createControl(ControlKind kind, const QString& caption, QWidget* parent) {
+QWidget* createControl(ControlKind kind, const QString& caption, QWidget* parent,
+                       const std::function<void()>& clicked) {
     switch (kind) {
     case ControlKind::Command:
         return new QPushButton(caption, parent);
@@ -71,14 +86,14 @@ QWidget* createControl(ControlKind kind, const QString& caption, QWidget* parent
         return button;
     }
     case ControlKind::PushToggle: {
-        auto* button = new QPushButton(caption, parent);
+        auto* button = new ControllerClickedButton<QPushButton>(caption, parent, clicked);
         button->setCheckable(true);
         return button;
     }
     case ControlKind::CheckBox:
-        return new QCheckBox(caption, parent);
+        return new ControllerClickedButton<QCheckBox>(caption, parent, clicked);
     case ControlKind::OptionButton:
-        return new QRadioButton(caption, parent);
+        return new ControllerClickedButton<QRadioButton>(caption, parent, clicked);
     case ControlKind::TextBox:
         return new QLineEdit(caption, parent);
     case ControlKind::CentredTextBox: {
@@ -130,7 +145,6 @@ frmMain::frmMain(QWidget* parent)
     setKeyOrder();
     resize(Twips::toPixels(QRectF({}, toQt(WindowDescription::kDesignClientSize)), *this).size());
     m_controller.load();
-    keepOnAScreen();
 }
 
 // Made in the order the settings store visits them, which is also the order they stack in.
@@ -146,7 +160,9 @@ void frmMain::makeControls(std::initializer_list<int> pages) {
 
 // A control shows what the controller holds for it from the start, and tells it every change.
 void frmMain::makeControl(const ControlSpec& spec, int dpi) {
-    QWidget* created = createControl(spec.kind, QString::fromLatin1(spec.caption), parentOf(spec));
+    const char* name = spec.name;
+    QWidget* created = createControl(spec.kind, QString::fromLatin1(spec.caption), parentOf(spec),
+                                     [this, name] { m_controller.clicked(name); });
     created->setObjectName(spec.name);
     created->setToolTip(spec.toolTip);
     created->setAccessibleName(*spec.caption ? spec.caption : spec.name);
@@ -164,7 +180,7 @@ void frmMain::makeControl(const ControlSpec& spec, int dpi) {
         for (const char* caption : WindowDescription::kPageCaptions)
             m_tabs->addPage(caption);
     }
-    const MainController::ControlValue& value = m_controller.valueOf(spec);
+    const ControlValues::ControlValue& value = m_controller.values().valueOf(spec);
     if (!value.shown)
         created->hide();
     if (!value.enabled)
@@ -182,42 +198,45 @@ QWidget* frmMain::parentOf(const ControlSpec& spec) {
     return made<QWidget>(parent);
 }
 
-// The control's own change signal covers a user's change and one from code alike.
+// A click reaches the controller through the button itself. A control's own change signal covers
+// the user's typing and picking, and a change made to the widget from elsewhere; the controller
+// takes what the control already shows without telling it back.
 void frmMain::forwardChanges(const ControlSpec& spec, QWidget* control) {
     const char* name = spec.name;
+    ControlValues& values = m_controller.values();
     switch (spec.kind) {
     case ControlKind::CheckBox:
         connect(static_cast<QCheckBox*>(control), &QCheckBox::stateChanged, this,
-                [this, name](int state) {
-                    m_controller.setCheckValue(name, state == Qt::PartiallyChecked ? 2
-                                                     : state == Qt::Checked        ? 1
-                                                                                   : 0);
+                [&values, name](int state) {
+                    values.setCheckValue(name, state == Qt::PartiallyChecked ? 2
+                                               : state == Qt::Checked        ? 1
+                                                                             : 0);
                 });
         break;
     case ControlKind::PushToggle:
         connect(static_cast<QPushButton*>(control), &QPushButton::toggled, this,
-                [this, name](bool down) { m_controller.setCheckValue(name, down ? 1 : 0); });
+                [&values, name](bool down) { values.setCheckValue(name, down ? 1 : 0); });
         break;
     case ControlKind::OptionButton:
         connect(static_cast<QRadioButton*>(control), &QRadioButton::toggled, this,
-                [this, name](bool selected) { m_controller.setOptionValue(name, selected); });
+                [&values, name](bool selected) { values.setOptionValue(name, selected); });
         break;
     case ControlKind::TextBox:
     case ControlKind::CentredTextBox:
         connect(
             static_cast<QLineEdit*>(control), &QLineEdit::textChanged, this,
-            [this, name](const QString& text) { m_controller.setText(name, toFileText(text)); });
+            [this, name](const QString& text) { m_controller.typed(name, toFileText(text)); });
         break;
     // The list's text is one of its entries, or empty when none is selected.
     case ControlKind::DropDownList:
         connect(
             static_cast<QComboBox*>(control), &QComboBox::currentTextChanged, this,
-            [this, name](const QString& text) { m_controller.setText(name, toFileText(text)); });
+            [this, name](const QString& text) { m_controller.picked(name, toFileText(text)); });
         break;
     case ControlKind::Command:
     case ControlKind::BoldCommand:
         connect(static_cast<QPushButton*>(control), &QPushButton::clicked, this,
-                [this, name] { m_controller.click(name); });
+                [this, name] { m_controller.clicked(name); });
         break;
     default:
         break;
@@ -256,7 +275,7 @@ void frmMain::setKeyOrder() {
 }
 
 void frmMain::showValue(const ControlSpec& control) {
-    const MainController::ControlValue& value = m_controller.valueOf(control);
+    const ControlValues::ControlValue& value = m_controller.values().valueOf(control);
     QWidget* shown = made<QWidget>(control.name);
     switch (shown != nullptr ? control.kind : ControlKind::Frame) {
     case ControlKind::CheckBox:
@@ -289,7 +308,7 @@ void frmMain::showValue(const ControlSpec& control) {
 
 void frmMain::showState(const ControlSpec& control) {
     if (QWidget* shown = made<QWidget>(control.name)) {
-        const MainController::ControlValue& value = m_controller.valueOf(control);
+        const ControlValues::ControlValue& value = m_controller.values().valueOf(control);
         shown->setVisible(value.shown);
         shown->setEnabled(value.enabled);
     }
@@ -357,21 +376,18 @@ WindowDescription::TwipRect frmMain::outerGeometry() const {
     return {outer.left(), outer.top(), outer.width(), outer.height()};
 }
 
-// The bounds come one by one, and laying the window out is the costly part of each: it is laid
-// out once, when they are all set.
-void frmMain::moveTo(double left, double top) {
-    m_layoutHeld = true;
-    moveTwips({left, top});
-}
-
-void frmMain::resizeOuter(double width, double height) {
-    m_layoutHeld = true;
-    resizeOuterTwips({width, height});
-}
-
-void frmMain::boundsSet() {
-    m_layoutHeld = false;
-    layOut();
+// The window is laid out once, at its new size. A bound the settings do not give is not touched:
+// a window never moved keeps the place the desktop chooses for it.
+void frmMain::restorePlacement(const RestoredPlacement& placement) {
+    const QRectF outer = outerGeometryTwips();
+    if (placement.left || placement.top)
+        moveTwips({placement.left.value_or(outer.left()), placement.top.value_or(outer.top())});
+    if (placement.width || placement.height)
+        resizeOuterTwips(
+            {placement.width.value_or(outer.width()), placement.height.value_or(outer.height())});
+    // Before the window is first shown the state is kept and takes effect when it is shown.
+    if (placement.maximized)
+        QWidget::setWindowState(QWidget::windowState() | Qt::WindowMaximized);
 }
 
 bool frmMain::shownMinimized() const {
@@ -380,16 +396,6 @@ bool frmMain::shownMinimized() const {
 
 bool frmMain::shownMaximized() const {
     return isMaximized();
-}
-
-// Before the window is first shown the state is kept and takes effect when it is shown.
-void frmMain::setWindowShowState(FormModel::WindowState state) {
-    Qt::WindowStates states = QWidget::windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
-    if (state == FormModel::WindowState::Minimized)
-        states |= Qt::WindowMinimized;
-    if (state == FormModel::WindowState::Maximized)
-        states |= Qt::WindowMaximized;
-    QWidget::setWindowState(states);
 }
 
 // A box not made yet masks nothing yet.
@@ -402,26 +408,32 @@ std::string frmMain::passwordChar(const ControlSpec& box) const {
     return toFileText(QString(QChar(mask)));
 }
 
-// A saved place on no screen today comes up whole on the nearest one; any other stays exactly.
-void frmMain::keepOnAScreen() {
-    const auto rectOf = [](const QRect& rect) {
-        return ScreenPlace::Rect{rect.left(), rect.top(), rect.left() + rect.width(),
-                                 rect.top() + rect.height()};
-    };
-    std::vector<ScreenPlace::Rect> areas;
-    for (const QScreen* screen : QGuiApplication::screens())
-        areas.push_back(rectOf(screen->availableGeometry()));
-    if (const auto placed = ScreenPlace::placeOnNearestScreen(rectOf(frameGeometry()), areas))
-        move(placed->left, placed->top);
+namespace {
+
+ScreenPlace::Rect desktopRect(const QRect& rect) {
+    return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
 }
 
-void frmMain::saveSettings() {
-    m_controller.save();
+} // namespace
+
+ScreenPlace::Rect frmMain::frameOnDesktop() const {
+    return desktopRect(frameGeometry());
+}
+
+std::vector<ScreenPlace::Rect> frmMain::screenAreas() const {
+    std::vector<ScreenPlace::Rect> areas;
+    for (const QScreen* screen : QGuiApplication::screens())
+        areas.push_back(desktopRect(screen->availableGeometry()));
+    return areas;
+}
+
+void frmMain::moveFrameTo(int left, int top) {
+    move(left, top);
 }
 
 // Closing is never refused.
 void frmMain::closeEvent(QCloseEvent* event) {
-    saveSettings();
+    m_controller.closing();
     event->accept();
 }
 
@@ -430,7 +442,7 @@ int frmMain::Tab() const {
 }
 
 bool frmMain::isOnTop() const {
-    return m_controller.isOnTop();
+    return m_controller.values().isOnTop();
 }
 
 QRectF frmMain::outerGeometryTwips() const {
@@ -492,22 +504,19 @@ WindowDescription::MainWindowLayout frmMain::currentLayout() const {
 }
 
 void frmMain::layOut() {
-    if (m_layoutHeld || isMinimized())
+    if (isMinimized())
         return;
     WindowDescription::MainWindowLayout layout = currentLayout();
     if (toQt(layout.client) != clientSizeTwips()) {
         resize(Twips::toPixels(QRectF({}, toQt(layout.client)), *this).size());
         layout = currentLayout();
     }
+    // The controls inside the tab control go with it.
     const int dpi = Twips::dpiOf(*this);
-    m_files->resize(Twips::toPixels(layout.list.width, dpi),
-                    Twips::toPixels(layout.list.height, dpi));
-    m_tabs->move(Twips::toPixels(layout.tabs.left, dpi), Twips::toPixels(layout.tabs.top, dpi));
-    const int buttonColumnLeft = Twips::toPixels(layout.buttonColumnLeft, dpi);
-    for (const char* name : WindowDescription::buttonColumn()) {
-        QWidget* button = made<QWidget>(name);
-        button->move(buttonColumnLeft, button->y());
-    }
+    for (const ControlSpec& spec : WindowDescription::mainWindowControls())
+        if (*spec.parent == '\0')
+            made<QWidget>(spec.name)->setGeometry(
+                Twips::toPixels(toQt(WindowDescription::placeInClient(spec, layout)), dpi));
     m_ListView::AutoSizeLastColumn(*m_files);
 }
 

@@ -45,9 +45,6 @@ public:
     // Whether "On Top" is pressed.
     bool isOnTop() const;
 
-    // Writes the settings as closing does, the window staying as it is.
-    void saveSettings();
-
     // The window's place (its frame's top left corner) and outer size in twips. The outer size is
     // the client area inside the frame the layout rules were drawn for, whatever frame the desktop
     // draws: so it is known before the window is first shown, and a stored size comes back alike.
@@ -83,12 +80,12 @@ private:
     void showAbout(bool onTop) override;
     int dpi() const override;
     WindowDescription::TwipRect outerGeometry() const override;
-    void moveTo(double left, double top) override;
-    void resizeOuter(double width, double height) override;
-    void boundsSet() override;
+    void restorePlacement(const RestoredPlacement& placement) override;
     bool shownMinimized() const override;
     bool shownMaximized() const override;
-    void setWindowShowState(FormModel::WindowState state) override;
+    ScreenPlace::Rect frameOnDesktop() const override;
+    std::vector<ScreenPlace::Rect> screenAreas() const override;
+    void moveFrameTo(int left, int top) override;
     std::string passwordChar(const WindowDescription::ControlSpec& box) const override;
 
     void makeControls(std::initializer_list<int> pages);
@@ -97,7 +94,6 @@ private:
     void forwardChanges(const WindowDescription::ControlSpec& spec, QWidget* control);
     void makePage(int page);
     void setKeyOrder();
-    void keepOnAScreen();
     void layOut();
     void tellMinimumSize();
     WindowDescription::MainWindowLayout currentLayout() const;
@@ -111,8 +107,6 @@ private:
     // control at start, walks past every inner part of every control.
     std::map<std::string, QWidget*, std::less<>> m_controlsByName;
     std::vector<bool> m_pageMade;
-    // While the restore sets the bounds one by one, moves and resizes lay nothing out.
-    bool m_layoutHeld = false;
 };
 
 // Selects or clears an option button. Clearing works also in an exclusive group, so a group can be

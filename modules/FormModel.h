@@ -79,6 +79,9 @@ public:
     virtual Status setBound(Bound which, std::int16_t twips) = 0;
     virtual WindowState windowState() const = 0;
     virtual Status setWindowState(WindowState state) = 0;
+    // A load has set what it could of the place, size, tag and state, before anything else of the
+    // form: a form that gathers them takes them now.
+    virtual void geometryLoaded() {}
     // The form's free text.
     virtual std::string tag() const = 0;
     virtual Status setTag(const std::string& tag) = 0;

@@ -24,22 +24,6 @@ constexpr const char* kListFile = "filelist.tmp";
 constexpr const char* kOutdirFile = "outdir.tmp";
 constexpr const char* kCrLf = "\r\n";
 
-// The two boxes of a tab that are cleaned and written back.
-struct Boxes {
-    std::string& outputFolder;
-    std::string& extraOptions;
-    bool extraOptionsTicked;
-};
-Boxes boxesOf(LosslessTab& tab) {
-    return {tab.txtPath, tab.txtOpt, tab.chkOpt};
-}
-Boxes boxesOf(HybridTab& tab) {
-    return {tab.txtPathLossy, tab.txtOptLossy, tab.chkOptLossy};
-}
-Boxes boxesOf(UnpackTab& tab) {
-    return {tab.txtPathUnpack, tab.txtOptUnpack, tab.chkOptUnpack};
-}
-
 // Unpacking takes the unpacker; both other jobs pack.
 std::string toolNameOf(const ActiveTab& tab) {
     return std::holds_alternative<UnpackTab>(tab) ? "wvunpack" : "wavpack";
@@ -53,6 +37,9 @@ std::string toolFile(const std::string& name, ScriptKind kind) {
 void appendIf(std::string& switches, bool condition, std::string_view text) {
     if (condition)
         (switches += text) += ' ';
+}
+template <class Tab> void appendExtraOptions(std::string& switches, const Tab& tab) {
+    appendIf(switches, tab.useExtraOptions && !tab.extraOptions.empty(), tab.extraOptions);
 }
 
 // The raw-audio switch for each text of the list. WavPack 5 and later spell out the format (44.1
@@ -68,57 +55,54 @@ constexpr RawSwitch kRawSwitches[] = {{"mono", "-r1", "--raw-pcm=44100,16,1"},
 std::string switchString(const LosslessTab& tab, const ToolVersion& version) {
     const bool modern = WavPackVersion::speaksModernCommandLine(version);
     std::string switches;
-    appendIf(switches, tab.optVeryFast, "-ff");
-    appendIf(switches, tab.optFast, "-f");
-    appendIf(switches, tab.optHigh, "-h");
-    appendIf(switches, tab.chkDel, "-d");
-    appendIf(switches, tab.chkSelf, "-e");
-    appendIf(switches, tab.chkTime, "-t");
-    appendIf(switches, tab.chkYes, "-y");
+    appendIf(switches, tab.veryFast, "-ff");
+    appendIf(switches, tab.fast, "-f");
+    appendIf(switches, tab.high, "-h");
+    appendIf(switches, tab.deleteSource, "-d");
+    appendIf(switches, tab.selfExtracting, "-e");
+    appendIf(switches, tab.copyTimeStamp, "-t");
+    appendIf(switches, tab.yesToOverwrite, "-y");
     for (const RawSwitch& raw : kRawSwitches)
-        appendIf(switches, tab.chkRaw && tab.cmbRaw == raw.listText,
+        appendIf(switches, tab.rawMode && tab.rawFormat == raw.listText,
                  modern ? raw.modernSwitch : raw.designSwitch);
-    appendIf(switches, tab.chkOpt && !tab.txtOpt.empty(), tab.txtOpt);
+    appendExtraOptions(switches, tab);
     return switches;
 }
 
 std::string switchString(const HybridTab& tab) {
     std::string switches;
-    appendIf(switches, true, "-b" + tab.txtBitrate);
-    appendIf(switches, tab.chkHigh, "-h");
-    appendIf(switches, tab.chkCorrection, "-c");
-    appendIf(switches, tab.chkSelfLossy, "-e");
-    appendIf(switches, tab.chkDelLossy, "-d");
-    appendIf(switches, tab.chkTimeLossy, "-t");
-    appendIf(switches, tab.chkYesLossy, "-y");
-    appendIf(switches, tab.chkOptLossy && !tab.txtOptLossy.empty(), tab.txtOptLossy);
+    appendIf(switches, true, "-b" + tab.bitrate);
+    appendIf(switches, tab.highQuality, "-h");
+    appendIf(switches, tab.correctionFile, "-c");
+    appendIf(switches, tab.selfExtracting, "-e");
+    appendIf(switches, tab.deleteSource, "-d");
+    appendIf(switches, tab.copyTimeStamp, "-t");
+    appendIf(switches, tab.yesToOverwrite, "-y");
+    appendExtraOptions(switches, tab);
     return switches;
 }
 
 std::string switchString(const UnpackTab& tab) {
     std::string switches;
-    appendIf(switches, tab.chkVerify, "-v");
-    appendIf(switches, !tab.chkVerify && tab.chkDelUnpack, "-d");
-    appendIf(switches, !tab.chkVerify && tab.chkTimeUnpack, "-t");
-    appendIf(switches, !tab.chkVerify && tab.chkYesUnpack, "-y");
-    appendIf(switches, tab.chkOptUnpack && !tab.txtOptUnpack.empty(), tab.txtOptUnpack);
+    appendIf(switches, tab.verifyOnly, "-v");
+    appendIf(switches, !tab.verifyOnly && tab.deleteSource, "-d");
+    appendIf(switches, !tab.verifyOnly && tab.copyTimeStamp, "-t");
+    appendIf(switches, !tab.verifyOnly && tab.yesToOverwrite, "-y");
+    appendExtraOptions(switches, tab);
     return switches;
 }
 
-bool outputFolderUsed(const LosslessTab& tab) {
-    return !tab.txtPath.empty();
-}
-bool outputFolderUsed(const HybridTab& tab) {
-    return !tab.txtPathLossy.empty();
-}
-bool outputFolderUsed(const UnpackTab& tab) {
-    return !tab.txtPathUnpack.empty() && !tab.chkVerify;
+// Verifying writes nothing, so it has no output folder.
+template <class Tab> bool outputFolderUsed(const Tab& tab) {
+    if constexpr (std::is_same_v<Tab, UnpackTab>)
+        return !tab.outputFolder.empty() && !tab.verifyOnly;
+    else
+        return !tab.outputFolder.empty();
 }
 
 bool selfExtractingAsked(const ActiveTab& tab) {
-    return std::visit(Overloaded{[](const LosslessTab& t) { return t.chkSelf; },
-                                 [](const HybridTab& t) { return t.chkSelfLossy; },
-                                 [](const UnpackTab&) { return false; }},
+    return std::visit(Overloaded{[](const UnpackTab&) { return false; },
+                                 [](const auto& packing) { return packing.selfExtracting; }},
                       tab);
 }
 
@@ -142,12 +126,11 @@ struct PassedText {
 template <class Tab> std::vector<PassedText> passedTexts(Tab& tab) {
     std::vector<PassedText> texts;
     if constexpr (std::is_same_v<Tab, HybridTab>)
-        texts.push_back({tab.txtBitrate, kBitrateLineBreak, kBitrateCodePage});
-    const Boxes boxes = boxesOf(tab);
+        texts.push_back({tab.bitrate, kBitrateLineBreak, kBitrateCodePage});
     if (outputFolderUsed(tab))
-        texts.push_back({boxes.outputFolder, kOutputFolderLineBreak});
-    if (boxes.extraOptionsTicked)
-        texts.push_back({boxes.extraOptions, kExtraOptionsLineBreak, kExtraOptionsCodePage});
+        texts.push_back({tab.outputFolder, kOutputFolderLineBreak});
+    if (tab.useExtraOptions)
+        texts.push_back({tab.extraOptions, kExtraOptionsLineBreak, kExtraOptionsCodePage});
     return texts;
 }
 
@@ -229,7 +212,7 @@ std::optional<std::string> readerRefusal(std::span<const ListEntry> entries, Act
 
 bool bitrateMissing(const ActiveTab& tab) {
     const auto* hybrid = std::get_if<HybridTab>(&tab);
-    return hybrid && hybrid->txtBitrate.empty();
+    return hybrid && hybrid->bitrate.empty();
 }
 
 std::string listText(std::span<const ListEntry> entries) {
@@ -359,10 +342,9 @@ JobPlan planJob(std::span<const ListEntry> entries, const ActiveTab& tab,
     ActiveTab cleanedTab = tab;
     const CleanedBoxes cleaned = std::visit(
         [](auto& t) {
-            const Boxes boxes = boxesOf(t);
-            boxes.outputFolder = m_Main::CleanString(boxes.outputFolder);
-            boxes.extraOptions = m_Main::CleanString(boxes.extraOptions);
-            return CleanedBoxes{boxes.outputFolder, boxes.extraOptions};
+            t.outputFolder = m_Main::CleanString(t.outputFolder);
+            t.extraOptions = m_Main::CleanString(t.extraOptions);
+            return CleanedBoxes{t.outputFolder, t.extraOptions};
         },
         cleanedTab);
     plan.refusal = lineBreakRefusal(cleanedTab);

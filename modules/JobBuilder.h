@@ -15,49 +15,47 @@
 
 namespace JobBuilder {
 
-// The controls of the "Lossless" tab.
+// What each job takes from its page; which control gives each value is the window's business.
+// The "Normal" mode, and no mode at all, add no switch.
 struct LosslessTab {
-    bool optVeryFast = false;
-    bool optFast = false;
-    bool optHigh = false;
-    bool optNormal = true;
-    bool chkDel = false;
-    bool chkSelf = false;
-    bool chkTime = false;
-    bool chkYes = false;
-    bool chkRaw = false;
-    std::string cmbRaw = "stereo";
-    bool chkOpt = false;
-    std::string txtOpt;
-    std::string txtPath;
+    bool veryFast = false;
+    bool fast = false;
+    bool high = false;
+    bool deleteSource = false;
+    bool selfExtracting = false;
+    bool copyTimeStamp = false;
+    bool yesToOverwrite = false;
+    bool rawMode = false;
+    std::string rawFormat; // the raw-mode list's entry, "stereo" or "mono"
+    bool useExtraOptions = false;
+    std::string extraOptions;
+    std::string outputFolder;
 };
 
-// The controls of the "Hybrid" tab.
 struct HybridTab {
-    std::string txtBitrate;
-    bool chkHigh = false;
-    bool chkCorrection = false;
-    bool chkSelfLossy = false;
-    bool chkDelLossy = false;
-    bool chkTimeLossy = false;
-    bool chkYesLossy = false;
-    bool chkOptLossy = false;
-    std::string txtOptLossy;
-    std::string txtPathLossy;
+    std::string bitrate; // as typed
+    bool highQuality = false;
+    bool correctionFile = false;
+    bool selfExtracting = false;
+    bool deleteSource = false;
+    bool copyTimeStamp = false;
+    bool yesToOverwrite = false;
+    bool useExtraOptions = false;
+    std::string extraOptions;
+    std::string outputFolder;
 };
 
-// The controls of the "Unpack" tab.
 struct UnpackTab {
-    bool chkVerify = false;
-    bool chkDelUnpack = false;
-    bool chkTimeUnpack = false;
-    bool chkYesUnpack = false;
-    bool chkOptUnpack = false;
-    std::string txtOptUnpack;
-    std::string txtPathUnpack;
+    bool verifyOnly = false;
+    bool deleteSource = false;
+    bool copyTimeStamp = false;
+    bool yesToOverwrite = false;
+    bool useExtraOptions = false;
+    std::string extraOptions;
+    std::string outputFolder;
 };
 
-// The active page of SSTab1 with the values of its controls; index() is SSTab1's Tab.
+// The active job page with its values; index() is the page's index.
 using ActiveTab = std::variant<LosslessTab, HybridTab, UnpackTab>;
 
 // The cleaned texts of the active tab's output-folder and extra-options boxes.

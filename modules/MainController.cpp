@@ -1,24 +1,19 @@
 // What the main window does, whatever toolkit draws it.
 #include "MainController.h"
 
-#include "JobBuilder.h"
-#include "MainSettingsForm.h"
+#include "ScreenPlace.h"
 #include "Twips.h"
 #include "f_INI.h"
 #include "m_Main.h"
 
 #include <stdexcept>
-#include <utility>
 
-using WindowDescription::Aspect;
+using WindowDescription::Command;
 using WindowDescription::ControlKind;
 using WindowDescription::ControlSpec;
+using WindowDescription::DefaultWhen;
 
 namespace {
-
-std::size_t placeOf(const ControlSpec& control) {
-    return static_cast<std::size_t>(&control - WindowDescription::mainWindowControls().data());
-}
 
 const ControlSpec& specNamed(std::string_view name) {
     if (const ControlSpec* spec = WindowDescription::controlNamed(name))
@@ -26,162 +21,95 @@ const ControlSpec& specNamed(std::string_view name) {
     throw std::logic_error("no control " + std::string(name));
 }
 
-bool holdsText(ControlKind kind) {
-    return kind == ControlKind::TextBox || kind == ControlKind::CentredTextBox;
-}
-
 } // namespace
 
-// A text box starts with its caption as its text; a control the description hides starts hidden.
-MainController::MainController(MainSurface& surface) : m_surface(surface) {
-    for (const ControlSpec& spec : WindowDescription::mainWindowControls())
-        m_values.push_back(
-            {0, holdsText(spec.kind) ? std::string(spec.caption) : std::string(), !spec.hidden});
-}
+MainController::MainController(MainSurface& surface) : m_surface(surface), m_values(surface) {}
 
-const MainController::ControlValue& MainController::valueOf(const ControlSpec& control) const {
-    return m_values.at(placeOf(control));
-}
-
-const MainController::ControlValue& MainController::valueOf(std::string_view name) const {
-    return valueOf(specNamed(name));
-}
-
-MainController::ControlValue& MainController::value(std::string_view name) {
-    return m_values.at(placeOf(specNamed(name)));
-}
-
-void MainController::show(std::string_view name) {
-    m_surface.showValue(specNamed(name));
-}
-
-int MainController::checkValue(std::string_view name) const {
-    return valueOf(name).check;
-}
-
-// A window echoing the value back as its control's change finds nothing changed.
-void MainController::setCheckValue(std::string_view name, int value) {
-    int& check = this->value(name).check;
-    if (check == value)
-        return;
-    check = value;
-    show(name);
-    applyRulesOf(name);
-}
-
-void MainController::clickCheckBox(std::string_view name) {
-    setCheckValue(name, WindowDescription::isChecked(checkValue(name)) ? 0 : 1);
-}
-
-bool MainController::optionValue(std::string_view name) const {
-    return checkValue(name) == 1;
-}
-
-// Every button holds its new value before any shows it, so what a window echoes back is no change.
-void MainController::setOptionValue(std::string_view name, bool selected) {
-    std::vector<const char*> changed;
-    for (const ControlSpec& spec : WindowDescription::mainWindowControls()) {
-        if (spec.kind != ControlKind::OptionButton)
-            continue;
-        const bool isThis = spec.name == name;
-        if (!isThis && !selected)
-            continue;
-        const int check = isThis && selected ? 1 : 0;
-        if (std::exchange(m_values.at(placeOf(spec)).check, check) != check)
-            changed.push_back(spec.name);
+void MainController::clicked(std::string_view control) {
+    const ControlSpec& spec = specNamed(control);
+    switch (spec.kind) {
+    case ControlKind::CheckBox:
+    case ControlKind::PushToggle:
+        m_values.clickCheckBox(control);
+        break;
+    case ControlKind::OptionButton:
+        m_values.setOptionValue(control, true);
+        break;
+    default:
+        run(spec.command, spec);
+        break;
     }
-    for (const char* option : changed)
-        show(option);
 }
 
-const std::string& MainController::text(std::string_view name) const {
-    return valueOf(name).text;
+void MainController::typed(std::string_view box, const std::string& text) {
+    m_values.setText(box, text, ControlValues::From::User);
 }
 
-void MainController::setText(std::string_view name, const std::string& text) {
-    std::string& held = value(name).text;
-    if (held == text)
-        return;
-    held = text;
-    show(name);
-}
-
-// The drop-down list's entries are the raw modes.
-bool MainController::selectEntry(std::string_view name, const std::string& entry) {
-    if (WindowDescription::rawModeIndex(entry) < 0)
-        return false;
-    setText(name, entry);
-    return true;
-}
-
-bool MainController::isOnTop() const {
-    return WindowDescription::isChecked(checkValue("chkOntop"));
-}
-
-void MainController::applyRulesOf(std::string_view checkBox) {
-    for (const WindowDescription::DependentRule& rule : WindowDescription::dependentRules())
-        if (rule.checkBox == checkBox)
-            applyRule(rule);
-}
-
-// Hiding or disabling never changes a control's own text or value. The window moves into the
-// top-most band or out of it only when that changes, so it keeps its place among the others.
-void MainController::applyRule(const WindowDescription::DependentRule& rule) {
-    const bool applies = WindowDescription::ruleApplies(rule, checkValue(rule.checkBox));
-    if (rule.aspect == Aspect::TopMost && applies != m_onTop) {
-        m_onTop = applies;
-        m_surface.setTopMost(applies);
-    }
-    for (const char* name : rule.dependents) {
-        ControlValue& dependent = value(name);
-        (rule.aspect == Aspect::Visible ? dependent.shown : dependent.enabled) = applies;
-        m_surface.showState(specNamed(name));
-    }
+// The list shows one of its entries, or none.
+void MainController::picked(std::string_view list, const std::string& entry) {
+    m_values.setText(list, entry, ControlValues::From::User);
 }
 
 void MainController::load() {
     if (m_Main::FileExists(f_INI::defaultSettingsFile())) {
-        MainSettingsForm form(*this);
+        MainSettingsForm form = settingsForm();
         f_INI::LoadFormSettings(form, "", false);
     } else {
-        setOptionValue(WindowDescription::kDefaultModeButton, true);
+        m_values.applyDefaults(DefaultWhen::WithoutSettings);
     }
-    if (text("cmbRaw").empty())
-        selectEntry("cmbRaw", WindowDescription::kDefaultRawMode);
-    // Every rule holds from the start, whatever the restore did or left undone.
-    for (const WindowDescription::DependentRule& rule : WindowDescription::dependentRules())
-        applyRule(rule);
+    m_values.applyDefaults(DefaultWhen::WhenLeftEmpty);
+    m_values.applyAllRules();
+    keepOnAScreen();
+}
+
+void MainController::closing() {
+    save();
+}
+
+void MainController::sessionEnding() {
+    save();
 }
 
 void MainController::save() {
-    MainSettingsForm form(*this);
+    MainSettingsForm form = settingsForm();
     f_INI::SaveFormSettings(form, "", true);
 }
 
-void MainController::click(std::string_view button) {
-    const ControlSpec& spec = specNamed(button);
-    switch (spec.command) {
-    case WindowDescription::Command::AddFiles:
+MainSettingsForm MainController::settingsForm() {
+    return MainSettingsForm(m_values, m_surface);
+}
+
+// A place saved on a monitor that is gone today comes back whole on the nearest screen; one on a
+// screen stays exactly.
+void MainController::keepOnAScreen() {
+    const ScreenPlace::Rect frame = m_surface.frameOnDesktop();
+    if (const auto placed = ScreenPlace::placeOnNearestScreen(frame, m_surface.screenAreas()))
+        m_surface.moveFrameTo(placed->left, placed->top);
+}
+
+void MainController::run(Command command, const ControlSpec& button) {
+    switch (command) {
+    case Command::AddFiles:
         m_surface.addFiles();
         break;
-    case WindowDescription::Command::RemoveSelected:
+    case Command::RemoveSelected:
         m_surface.removeSelected();
         break;
-    case WindowDescription::Command::ClearList:
+    case Command::ClearList:
         m_surface.clearEntries();
         break;
-    case WindowDescription::Command::ShowAbout:
-        m_surface.showAbout(isOnTop());
+    case Command::ShowAbout:
+        m_surface.showAbout(m_values.isOnTop());
         break;
-    case WindowDescription::Command::Go:
+    case Command::Go:
         go();
         break;
     // The page's output-folder box; a cancelled dialog gives the empty text, which empties it.
-    case WindowDescription::Command::BrowseForFolder:
-        setText(WindowDescription::pageBoxes(WindowDescription::pageOf(spec)).outputFolder,
-                m_surface.browseForFolder(WindowDescription::kFolderDialogTitle));
+    case Command::BrowseForFolder:
+        m_values.setText(WindowDescription::pageBoxes(WindowDescription::pageOf(button)).outputFolder,
+                         m_surface.browseForFolder(WindowDescription::kFolderDialogTitle));
         break;
-    case WindowDescription::Command::None:
+    case Command::None:
         break;
     }
 }
@@ -190,17 +118,59 @@ void MainController::click(std::string_view button) {
 void MainController::go() {
     const JobBuilder::JobEnvironment environment = JobBuilder::systemEnvironment(
         [this](const std::string& text) { m_surface.showMessage(text); });
-    const int tab = m_surface.activePage();
-    MainSettingsForm form(*this);
-    const JobBuilder::JobOutcome outcome = JobBuilder::runJob(
-        m_surface.entries(), WindowDescription::gatherActiveTab(tab, form), environment);
+    const int page = m_surface.activePage();
+    const JobBuilder::JobOutcome outcome =
+        JobBuilder::runJob(m_surface.entries(), activeJob(page), environment);
     if (outcome.cleaned) {
-        const WindowDescription::PageBoxes boxes = WindowDescription::pageBoxes(tab);
-        setText(boxes.outputFolder, outcome.cleaned->outputFolder);
-        setText(boxes.extraOptions, outcome.cleaned->extraOptions);
+        const WindowDescription::PageBoxes boxes = WindowDescription::pageBoxes(page);
+        m_values.setText(boxes.outputFolder, outcome.cleaned->outputFolder);
+        m_values.setText(boxes.extraOptions, outcome.cleaned->extraOptions);
     }
     if (outcome.started)
         m_surface.focusFileList();
+}
+
+// What the job takes from each control of the page.
+JobBuilder::ActiveTab MainController::activeJob(int page) const {
+    const auto ticked = [this](std::string_view box) {
+        return WindowDescription::isChecked(m_values.checkValue(box));
+    };
+    const auto selected = [this](std::string_view option) { return m_values.optionValue(option); };
+    const auto text = [this](std::string_view box) { return m_values.text(box); };
+    switch (page) {
+    case 1:
+        return JobBuilder::HybridTab{.bitrate = text("txtBitrate"),
+                                     .highQuality = ticked("chkHigh"),
+                                     .correctionFile = ticked("chkCorrection"),
+                                     .selfExtracting = ticked("chkSelfLossy"),
+                                     .deleteSource = ticked("chkDelLossy"),
+                                     .copyTimeStamp = ticked("chkTimeLossy"),
+                                     .yesToOverwrite = ticked("chkYesLossy"),
+                                     .useExtraOptions = ticked("chkOptLossy"),
+                                     .extraOptions = text("txtOptLossy"),
+                                     .outputFolder = text("txtPathLossy")};
+    case 2:
+        return JobBuilder::UnpackTab{.verifyOnly = ticked("chkVerify"),
+                                     .deleteSource = ticked("chkDelUnpack"),
+                                     .copyTimeStamp = ticked("chkTimeUnpack"),
+                                     .yesToOverwrite = ticked("chkYesUnpack"),
+                                     .useExtraOptions = ticked("chkOptUnpack"),
+                                     .extraOptions = text("txtOptUnpack"),
+                                     .outputFolder = text("txtPathUnpack")};
+    default:
+        return JobBuilder::LosslessTab{.veryFast = selected("optVeryFast"),
+                                       .fast = selected("optFast"),
+                                       .high = selected("optHigh"),
+                                       .deleteSource = ticked("chkDel"),
+                                       .selfExtracting = ticked("chkSelf"),
+                                       .copyTimeStamp = ticked("chkTime"),
+                                       .yesToOverwrite = ticked("chkYes"),
+                                       .rawMode = ticked("chkRaw"),
+                                       .rawFormat = text("cmbRaw"),
+                                       .useExtraOptions = ticked("chkOpt"),
+                                       .extraOptions = text("txtOpt"),
+                                       .outputFolder = text("txtPath")};
+    }
 }
 
 WindowDescription::MainWindowLayout

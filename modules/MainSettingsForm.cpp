@@ -2,10 +2,11 @@
 #include "MainSettingsForm.h"
 
 #include "AsciiText.h"
-#include "MainController.h"
 #include "PlainControl.h"
 #include "Twips.h"
 #include "WindowDescription.h"
+
+#include <utility>
 
 using FormModel::Bound;
 using FormModel::found;
@@ -26,12 +27,13 @@ bool named(std::string_view property, const char* name) {
 // A control the store passes over, or one whose value the controller holds.
 class HeldControl : public FormModel::PlainControl {
 public:
-    HeldControl(MainController& controller, const ControlSpec& spec)
-        : PlainControl(spec.name, WindowDescription::typeNameOf(spec.kind)),
-          m_controller(controller), m_spec(spec) {}
+    HeldControl(ControlValues& values, MainSurface& surface, const ControlSpec& spec)
+        : PlainControl(spec.name, WindowDescription::typeNameOf(spec.kind)), m_values(values),
+          m_surface(surface), m_spec(spec) {}
 
 protected:
-    MainController& m_controller;
+    ControlValues& m_values;
+    MainSurface& m_surface;
     const ControlSpec& m_spec;
 };
 
@@ -44,7 +46,7 @@ public:
     Result<PropertyValue> property(std::string_view name) const override {
         if (!named(name, "Value"))
             return noSuchProperty(name);
-        return found(static_cast<double>(m_controller.checkValue(m_spec.name)));
+        return found(static_cast<double>(m_values.checkValue(m_spec.name)));
     }
 
     Status setProperty(std::string_view name, const PropertyValue& value) override {
@@ -53,7 +55,7 @@ public:
         const auto state = wholeNumber(value, 0, m_spec.kind == ControlKind::CheckBox ? 2 : 1);
         if (!state)
             return refused(name);
-        m_controller.setCheckValue(m_spec.name, *state);
+        m_values.setCheckValue(m_spec.name, *state);
         return succeeded();
     }
 };
@@ -65,7 +67,7 @@ public:
     Result<PropertyValue> property(std::string_view name) const override {
         if (!named(name, "Value"))
             return noSuchProperty(name);
-        return found(m_controller.optionValue(m_spec.name));
+        return found(m_values.optionValue(m_spec.name));
     }
 
     Status setProperty(std::string_view name, const PropertyValue& value) override {
@@ -74,7 +76,7 @@ public:
         const bool* selected = std::get_if<bool>(&value);
         if (!selected)
             return refused(name);
-        m_controller.setOptionValue(m_spec.name, *selected);
+        m_values.setOptionValue(m_spec.name, *selected);
         return succeeded();
     }
 };
@@ -85,9 +87,9 @@ public:
 
     Result<PropertyValue> property(std::string_view name) const override {
         if (named(name, "Text"))
-            return found(m_controller.text(m_spec.name));
+            return found(m_values.text(m_spec.name));
         if (named(name, "PasswordChar"))
-            return found(m_controller.surface().passwordChar(m_spec));
+            return found(m_surface.passwordChar(m_spec));
         return noSuchProperty(name);
     }
 
@@ -97,7 +99,7 @@ public:
         const std::string* text = textOf(value);
         if (!text)
             return refused(name);
-        m_controller.setText(m_spec.name, *text);
+        m_values.setText(m_spec.name, *text);
         return succeeded();
     }
 };
@@ -110,14 +112,14 @@ public:
     Result<PropertyValue> property(std::string_view name) const override {
         if (!named(name, "Text"))
             return noSuchProperty(name);
-        return found(m_controller.text(m_spec.name));
+        return found(m_values.text(m_spec.name));
     }
 
     Status setProperty(std::string_view name, const PropertyValue& value) override {
         if (!named(name, "Text"))
             return HeldControl::setProperty(name, value);
         const std::string* text = textOf(value);
-        if (!text || !m_controller.selectEntry(m_spec.name, *text))
+        if (!text || !m_values.selectEntry(m_spec.name, *text))
             return refused(name);
         return succeeded();
     }
@@ -154,8 +156,8 @@ private:
 
 class ListViewControl : public HeldControl {
 public:
-    ListViewControl(MainController& controller, const ControlSpec& spec)
-        : HeldControl(controller, spec), m_columns(controller.surface()) {}
+    ListViewControl(ControlValues& values, MainSurface& surface, const ControlSpec& spec)
+        : HeldControl(values, surface, spec), m_columns(surface) {}
 
     FormModel::Collection* columnHeaders() override { return &m_columns; }
 
@@ -163,40 +165,32 @@ private:
     ColumnHeaders m_columns;
 };
 
-std::unique_ptr<FormModel::Control> adaptControl(MainController& controller,
+std::unique_ptr<FormModel::Control> adaptControl(ControlValues& values, MainSurface& surface,
                                                  const ControlSpec& spec) {
     switch (spec.kind) {
     case ControlKind::CheckBox:
     case ControlKind::PushToggle:
-        return std::make_unique<CheckBoxControl>(controller, spec);
+        return std::make_unique<CheckBoxControl>(values, surface, spec);
     case ControlKind::OptionButton:
-        return std::make_unique<OptionButtonControl>(controller, spec);
+        return std::make_unique<OptionButtonControl>(values, surface, spec);
     case ControlKind::TextBox:
     case ControlKind::CentredTextBox:
-        return std::make_unique<TextBoxControl>(controller, spec);
+        return std::make_unique<TextBoxControl>(values, surface, spec);
     case ControlKind::DropDownList:
-        return std::make_unique<ComboBoxControl>(controller, spec);
+        return std::make_unique<ComboBoxControl>(values, surface, spec);
     case ControlKind::FileList:
-        return std::make_unique<ListViewControl>(controller, spec);
+        return std::make_unique<ListViewControl>(values, surface, spec);
     default:
-        return std::make_unique<HeldControl>(controller, spec);
+        return std::make_unique<HeldControl>(values, surface, spec);
     }
 }
 
 } // namespace
 
-MainSettingsForm::MainSettingsForm(MainController& controller) : m_controller(controller) {
+MainSettingsForm::MainSettingsForm(ControlValues& values, MainSurface& surface)
+    : m_values(values), m_surface(surface) {
     for (const ControlSpec& spec : WindowDescription::mainWindowControls())
-        m_controls.push_back(adaptControl(controller, spec));
-}
-
-MainSettingsForm::~MainSettingsForm() {
-    endBounds();
-}
-
-void MainSettingsForm::endBounds() const {
-    if (std::exchange(m_boundsSet, false))
-        m_controller.surface().boundsSet();
+        m_controls.push_back(adaptControl(values, surface, spec));
 }
 
 std::string MainSettingsForm::name() const {
@@ -204,8 +198,7 @@ std::string MainSettingsForm::name() const {
 }
 
 double MainSettingsForm::bound(Bound which) const {
-    endBounds();
-    const WindowDescription::TwipRect outer = m_controller.surface().outerGeometry();
+    const WindowDescription::TwipRect outer = m_surface.outerGeometry();
     switch (which) {
     case Bound::Left:
         return outer.left;
@@ -220,59 +213,55 @@ double MainSettingsForm::bound(Bound which) const {
 }
 
 Status MainSettingsForm::setBound(Bound which, std::int16_t twips) {
-    MainSurface& surface = m_controller.surface();
-    const WindowDescription::TwipRect outer = surface.outerGeometry();
-    m_boundsSet = true;
     switch (which) {
     case Bound::Left:
-        surface.moveTo(twips, outer.top);
+        m_restored.left = twips;
         break;
     case Bound::Top:
-        surface.moveTo(outer.left, twips);
+        m_restored.top = twips;
         break;
     case Bound::Height:
-        surface.resizeOuter(outer.width, twips);
+        m_restored.height = twips;
         break;
     case Bound::Width:
-        surface.resizeOuter(twips, outer.height);
+        m_restored.width = twips;
         break;
     }
     return succeeded();
 }
 
 FormModel::WindowState MainSettingsForm::windowState() const {
-    endBounds();
-    const MainSurface& surface = m_controller.surface();
-    if (surface.shownMinimized())
+    if (m_surface.shownMinimized())
         return FormModel::WindowState::Minimized;
-    if (surface.shownMaximized())
+    if (m_surface.shownMaximized())
         return FormModel::WindowState::Maximized;
     return FormModel::WindowState::Normal;
 }
 
 Status MainSettingsForm::setWindowState(FormModel::WindowState state) {
-    endBounds();
-    m_controller.surface().setWindowShowState(state);
+    m_restored.maximized = state == FormModel::WindowState::Maximized;
     return succeeded();
 }
 
+// The window takes what the settings give of its place in one step, laid out once.
+void MainSettingsForm::geometryLoaded() {
+    if (m_restored != RestoredPlacement{})
+        m_surface.restorePlacement(std::exchange(m_restored, {}));
+}
+
 std::string MainSettingsForm::tag() const {
-    endBounds();
-    return m_controller.tag();
+    return m_values.tag();
 }
 
 Status MainSettingsForm::setTag(const std::string& tag) {
-    endBounds();
-    m_controller.setTag(tag);
+    m_values.setTag(tag);
     return succeeded();
 }
 
 int MainSettingsForm::controlCount() const {
-    endBounds();
     return static_cast<int>(m_controls.size());
 }
 
 FormModel::Control& MainSettingsForm::control(int position) {
-    endBounds();
     return *m_controls.at(static_cast<std::size_t>(position));
 }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <stdexcept>
 #include <utility>
 
 namespace WindowDescription {
@@ -56,7 +55,7 @@ constexpr ControlSpec kControls[] = {
     {ControlKind::CheckBox, "chkCorrection", "Frame4", "Create correction file", "Create correction file (.wvc) for lossless hybrid compression", {120, 360, 2295, 255}, 24},
     {ControlKind::Frame, "Frame3", "Hybrid", "Quality", "", {120, 480, 2535, 1150}, 18},
     {ControlKind::CheckBox, "chkHigh", "Frame3", "High quality", "Highest quality hybrid compression, but CPU intensive", {120, 720, 1815, 255}, 22},
-    {ControlKind::CentredTextBox, "txtBitrate", "Frame3", "320", kBitrateTip, {720, 310, 470, 285}, 20},
+    {ControlKind::CentredTextBox, "txtBitrate", "Frame3", "", kBitrateTip, {720, 310, 470, 285}, 20},
     {ControlKind::Label, "Label2", "Frame3", "kb/s", "", {1250, 360, 330, 195}, 21},
     {ControlKind::Label, "Label1", "Frame3", "Bitrate:", kBitrateTip, {120, 360, 495, 195}, 19},
     {ControlKind::Frame, "Frame2", "Lossless", "Mode", "", {120, 480, 2535, 1150}, 13},
@@ -77,6 +76,15 @@ constexpr ControlSpec kControls[] = {
     {ControlKind::Command, "cmdClear", "", "Clear", "Clear the contents of the list", {5040, 810, 915, 375}, 2, Command::ClearList},
     {ControlKind::Command, "cmdRmv", "", "Remove", "Remove the selected file(s) from the list", {5040, 435, 915, 375}, 3, Command::RemoveSelected},
     {ControlKind::FileList, "lvMp3", "", "", "", {60, 60, 4875, 2270}, 0},
+};
+// clang-format on
+
+// One row per setting that has a default.
+// clang-format off
+constexpr SettingDefault kSettingDefaults[] = {
+    {"txtBitrate", "320",    DefaultWhen::AtStart},
+    {"optNormal",  "",       DefaultWhen::WithoutSettings},
+    {"cmbRaw",     "stereo", DefaultWhen::WhenLeftEmpty},
 };
 // clang-format on
 
@@ -113,42 +121,14 @@ template <std::size_t Count> int indexIn(const char* const (&names)[Count], std:
     return found != std::end(names) ? static_cast<int>(found - std::begin(names)) : -1;
 }
 
-// The control of that name; the window description names only controls that exist.
-FormModel::Control& formControl(FormModel::Form& form, std::string_view name) {
-    for (int position = 0; position < form.controlCount(); ++position)
-        if (form.control(position).name() == name)
-            return form.control(position);
-    throw std::logic_error("no control " + std::string(name));
-}
-
-class PageReader {
-public:
-    explicit PageReader(FormModel::Form& form) : m_form(form) {}
-
-    bool ticked(std::string_view name) const {
-        const auto value = formControl(m_form, name).property("Value");
-        const double* number = value ? std::get_if<double>(&value.value()) : nullptr;
-        return number && isChecked(*number);
-    }
-    bool selected(std::string_view name) const {
-        const auto value = formControl(m_form, name).property("Value");
-        const bool* on = value ? std::get_if<bool>(&value.value()) : nullptr;
-        return on && *on;
-    }
-    std::string text(std::string_view name) const {
-        const auto value = formControl(m_form, name).property("Text");
-        const std::string* text = value ? std::get_if<std::string>(&value.value()) : nullptr;
-        return text ? *text : std::string();
-    }
-
-private:
-    FormModel::Form& m_form;
-};
-
 } // namespace
 
 std::span<const ControlSpec> mainWindowControls() {
     return kControls;
+}
+
+std::span<const SettingDefault> settingDefaults() {
+    return kSettingDefaults;
 }
 
 const ControlSpec* controlNamed(std::string_view name) {
@@ -227,6 +207,19 @@ std::span<const char* const> buttonColumn() {
     return kButtonColumn;
 }
 
+const ControlSpec& tabControl() {
+    return *std::find_if(std::begin(kControls), std::end(kControls),
+                         [](const ControlSpec& spec) { return spec.kind == ControlKind::Tabs; });
+}
+
+const ControlSpec& optionGroupLeader() {
+    const ControlSpec* leader = nullptr;
+    for (const ControlSpec& spec : kControls)
+        if (spec.kind == ControlKind::OptionButton && (!leader || spec.keyOrder < leader->keyOrder))
+            leader = &spec;
+    return *leader;
+}
+
 std::vector<const char*> focusOrder() {
     std::vector<const ControlSpec*> stops;
     for (const ControlSpec& spec : kControls)
@@ -252,6 +245,26 @@ MainWindowLayout layOutMainWindow(TwipSize client, double buttonWidth) {
     return layout;
 }
 
+TwipRect placeInClient(const ControlSpec& control, const MainWindowLayout& layout) {
+    TwipRect place = control.place;
+    const auto column = buttonColumn();
+    if (control.kind == ControlKind::FileList) {
+        place.width = layout.list.width;
+        place.height = layout.list.height;
+    } else if (control.kind == ControlKind::Tabs) {
+        place.left = layout.tabs.left;
+        place.top = layout.tabs.top;
+    } else if (std::find(column.begin(), column.end(), std::string_view(control.name)) !=
+               column.end()) {
+        place.left = layout.buttonColumnLeft;
+    } else {
+        const TwipPoint origin = containerOrigin(control.parent, layout.tabs);
+        place.left += origin.left;
+        place.top += origin.top;
+    }
+    return place;
+}
+
 std::span<const DependentRule> dependentRules() {
     return kDependentRules;
 }
@@ -262,30 +275,6 @@ bool isChecked(double checkBoxValue) {
 
 bool ruleApplies(const DependentRule& rule, double checkBoxValue) {
     return isChecked(checkBoxValue) == rule.whenChecked;
-}
-
-JobBuilder::ActiveTab gatherActiveTab(int tab, FormModel::Form& form) {
-    const PageReader page(form);
-    switch (tab) {
-    case 1:
-        return JobBuilder::HybridTab{page.text("txtBitrate"),      page.ticked("chkHigh"),
-                                     page.ticked("chkCorrection"), page.ticked("chkSelfLossy"),
-                                     page.ticked("chkDelLossy"),   page.ticked("chkTimeLossy"),
-                                     page.ticked("chkYesLossy"),   page.ticked("chkOptLossy"),
-                                     page.text("txtOptLossy"),     page.text("txtPathLossy")};
-    case 2:
-        return JobBuilder::UnpackTab{page.ticked("chkVerify"),     page.ticked("chkDelUnpack"),
-                                     page.ticked("chkTimeUnpack"), page.ticked("chkYesUnpack"),
-                                     page.ticked("chkOptUnpack"),  page.text("txtOptUnpack"),
-                                     page.text("txtPathUnpack")};
-    default:
-        return JobBuilder::LosslessTab{
-            page.selected("optVeryFast"), page.selected("optFast"), page.selected("optHigh"),
-            page.selected("optNormal"),   page.ticked("chkDel"),    page.ticked("chkSelf"),
-            page.ticked("chkTime"),       page.ticked("chkYes"),    page.ticked("chkRaw"),
-            page.text("cmbRaw"),          page.ticked("chkOpt"),    page.text("txtOpt"),
-            page.text("txtPath")};
-    }
 }
 
 PageBoxes pageBoxes(int tab) {

@@ -2,9 +2,6 @@
 // dependent-state rules, what "Go" reads, and the about window's texts and links.
 #pragma once
 
-#include "FormModel.h"
-#include "JobBuilder.h"
-
 #include <span>
 #include <string>
 #include <string_view>
@@ -66,11 +63,8 @@ inline constexpr const char* kMainCaption = "Quendral";
 inline constexpr const char* kPageCaptions[] = {"Lossless", "Hybrid", "Unpack"};
 inline constexpr const char* kFileListHeader = "Files";
 inline constexpr const char* kFolderDialogTitle = "Select an output directory";
-// The drop-down list of raw modes and the one picked when the list starts empty.
+// The entries of the drop-down list of raw modes.
 inline constexpr const char* kRawModes[] = {"stereo", "mono"};
-inline constexpr const char* kDefaultRawMode = "stereo";
-// Selected when no settings are restored.
-inline constexpr const char* kDefaultModeButton = "optNormal";
 
 // The client area when the window is made.
 inline constexpr TwipSize kDesignClientSize{6015, 5970};
@@ -86,6 +80,20 @@ inline constexpr const char* kMainFormName = "frmMain";
 
 // Every control in the order the settings store visits them; a frame comes before its contents.
 std::span<const ControlSpec> mainWindowControls();
+
+// When a setting takes its default; any setting without one starts clear, unselected or empty.
+enum class DefaultWhen {
+    AtStart,         // the control holds it from the start, until the settings file says otherwise
+    WithoutSettings, // at a start without a settings file
+    WhenLeftEmpty,   // when the start leaves the control empty, settings file or not
+};
+struct SettingDefault {
+    const char* control;
+    const char* value; // a box's text or the list's entry; for an option button, it is selected
+    DefaultWhen when;
+};
+std::span<const SettingDefault> settingDefaults();
+
 // The control of that name, or nullptr.
 const ControlSpec* controlNamed(std::string_view name);
 // The class name the settings store knows a control of that kind by: "CheckBox" (also a push
@@ -107,6 +115,10 @@ TwipPoint containerOrigin(std::string_view container, TwipPoint tabsCorner);
 
 // The column of buttons that keeps to the right edge.
 std::span<const char* const> buttonColumn();
+// The tab control of the job pages, and the first of the mode buttons in key order, which starts
+// their group.
+const ControlSpec& tabControl();
+const ControlSpec& optionGroupLeader();
 
 // Focus stops in the Tab-key order: frames and labels hold a place but never take the focus.
 std::vector<const char*> focusOrder();
@@ -120,6 +132,9 @@ struct MainWindowLayout {
 };
 // `buttonWidth` is the width the buttons of the column actually have.
 MainWindowLayout layOutMainWindow(TwipSize client, double buttonWidth);
+// Where the control stands in the client area in that layout: the list, the button column and the
+// tab control as the resize rules put them, everything else at its place in its container.
+TwipRect placeInClient(const ControlSpec& control, const MainWindowLayout& layout);
 
 // What a check box's state does to other controls: they are shown or enabled exactly when the box
 // is checked (or exactly when it is not); the top-most band holds the window itself.
@@ -136,9 +151,6 @@ std::span<const DependentRule> dependentRules();
 bool isChecked(double checkBoxValue);
 // Whether the rule's dependents are shown, enabled or top-most for the box's value.
 bool ruleApplies(const DependentRule& rule, double checkBoxValue);
-
-// The values of the active page's controls, read by name from the form, for "Go".
-JobBuilder::ActiveTab gatherActiveTab(int tab, FormModel::Form& form);
 
 // The boxes of a page whose cleaned texts "Go" writes back.
 struct PageBoxes {

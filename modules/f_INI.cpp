@@ -509,7 +509,9 @@ void SaveFormPosition(Form& form, Settings& settings) {
              state == WindowState::Maximized ? "2" : "");
 }
 
-Status LoadFormPosition(Form& form, const Settings& settings) {
+namespace {
+
+Status loadPosition(Form& form, const Settings& settings) {
     const std::string formName = form.name();
     for (const auto& key : kBoundKeys) {
         const std::string stored = readKey(settings, kFormSection, formName + key.suffix);
@@ -528,6 +530,14 @@ Status LoadFormPosition(Form& form, const Settings& settings) {
     if (!readKey(settings, kFormSection, formName + ".WindowState").empty())
         return form.setWindowState(WindowState::Maximized);
     return succeeded();
+}
+
+} // namespace
+
+Status LoadFormPosition(Form& form, const Settings& settings) {
+    Status status = loadPosition(form, settings);
+    form.geometryLoaded();
+    return status;
 }
 
 void SaveControlValues(Form& form, const std::string& file, bool saveTexts) {

@@ -67,9 +67,10 @@ ControlClass controlClassOf(WindowDescription::ControlKind kind) {
     case ControlKind::Command:
     case ControlKind::BoldCommand:
         return {L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0};
-    case ControlKind::PushToggle:
-        return {L"BUTTON", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP, 0};
+    // No button checks itself: the controller answers a click and tells the button what it shows.
     // Grayed is a value the settings may hold; a click only ever checks or clears.
+    case ControlKind::PushToggle:
+        return {L"BUTTON", BS_CHECKBOX | BS_PUSHLIKE | WS_TABSTOP, 0};
     case ControlKind::CheckBox:
         return {L"BUTTON", BS_3STATE | WS_TABSTOP, 0};
     case ControlKind::OptionButton:

@@ -44,8 +44,8 @@ constexpr UINT kAddToolTips = WM_APP;
 // Every focus stop but the mode buttons starts a group of its own, so the arrow keys move among
 // the mode buttons only.
 bool startsGroup(const ControlSpec& spec, DWORD style) {
-    return (style & WS_TABSTOP) != 0 &&
-           (spec.kind != ControlKind::OptionButton || spec.name == std::string_view("optVeryFast"));
+    return (style & WS_TABSTOP) != 0 && (spec.kind != ControlKind::OptionButton ||
+                                         &spec == &WindowDescription::optionGroupLeader());
 }
 
 bool holdsText(ControlKind kind) {
@@ -57,11 +57,6 @@ std::string windowText(HWND window) {
     text.resize(static_cast<std::size_t>(
         ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return platform::narrow(text);
-}
-
-bool inButtonColumn(std::string_view name) {
-    const auto column = WindowDescription::buttonColumn();
-    return std::find(column.begin(), column.end(), name) != column.end();
 }
 
 // A page is an empty dialog inside the window, as a property sheet's pages are: the dialog manager
@@ -113,7 +108,6 @@ frmMain::frmMain() : m_dpi(Twips::dpiOf(nullptr)) {
     createControls();
     m_ListView::AutoSizeLastColumn(m_files->handle());
     m_controller.load();
-    keepOnAScreen();
 }
 
 frmMain::~frmMain() {
@@ -158,7 +152,7 @@ HWND frmMain::pageWindow(int index) {
         page = ::CreateDialogIndirectParamW(::GetModuleHandleW(nullptr), &empty.dialog, m_window,
                                             pageProcedure, 0);
         takeTheTabsBackground(page);
-        ::SetWindowPos(find("SSTab1")->handle, HWND_BOTTOM, 0, 0, 0, 0,
+        ::SetWindowPos(tabs().handle, HWND_BOTTOM, 0, 0, 0, 0,
                        SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         placePages();
     }
@@ -166,9 +160,8 @@ HWND frmMain::pageWindow(int index) {
 }
 
 void frmMain::placePages() {
-    HWND tabs = find("SSTab1")->handle;
-    RECT area = pixelPlaceOf(*find("SSTab1"));
-    ::SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+    RECT area = pixelPlaceOf(tabs());
+    ::SendMessageW(tabs().handle, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
     for (HWND page : m_pages)
         if (page != nullptr)
             ::SetWindowPos(page, nullptr, area.left, area.top, area.right - area.left,
@@ -208,7 +201,7 @@ template <class Wanted> void frmMain::makeControls(Wanted wanted) {
 // shows at once is made visible, which spares showing it after.
 void frmMain::make(Control& control, int id, bool visible) {
     const ControlSpec& spec = *control.spec;
-    const MainController::ControlValue& value = m_controller.valueOf(spec);
+    const ControlValues::ControlValue& value = m_controller.values().valueOf(spec);
     const WindowClass::ControlClass controlClass = WindowClass::controlClassOf(spec.kind);
     const DWORD style = WS_CHILD | controlClass.style |
                         (startsGroup(spec, controlClass.style) ? WS_GROUP : 0) |
@@ -353,16 +346,21 @@ int frmMain::activePage() const {
 }
 
 int frmMain::Tab() const {
-    return static_cast<int>(::SendMessageW(find("SSTab1")->handle, TCM_GETCURSEL, 0, 0));
+    return static_cast<int>(::SendMessageW(tabs().handle, TCM_GETCURSEL, 0, 0));
 }
 
 bool frmMain::isOnTop() const {
-    return m_controller.isOnTop();
+    return m_controller.values().isOnTop();
 }
 
 frmMain::Control& frmMain::controlFor(const ControlSpec& spec) {
     return m_controls.at(
         static_cast<std::size_t>(&spec - WindowDescription::mainWindowControls().data()));
+}
+
+const frmMain::Control& frmMain::tabs() const {
+    return m_controls.at(static_cast<std::size_t>(&WindowDescription::tabControl() -
+                                                  WindowDescription::mainWindowControls().data()));
 }
 
 // The button states BST_UNCHECKED, BST_CHECKED and BST_INDETERMINATE are the file's 0, 1 and 2.
@@ -371,7 +369,7 @@ void frmMain::showValue(const ControlSpec& spec) {
     HWND shown = controlFor(spec).handle;
     if (shown == nullptr)
         return;
-    const MainController::ControlValue& value = m_controller.valueOf(spec);
+    const ControlValues::ControlValue& value = m_controller.values().valueOf(spec);
     switch (spec.kind) {
     case ControlKind::CheckBox:
     case ControlKind::PushToggle:
@@ -401,14 +399,14 @@ void frmMain::showState(const ControlSpec& spec) {
             makeControls([&control](const Control& each) { return &each == &control; });
         return;
     }
-    ::EnableWindow(control.handle, m_controller.valueOf(spec).enabled);
+    ::EnableWindow(control.handle, m_controller.values().valueOf(spec).enabled);
     if (shows(control) != ((::GetWindowLongPtrW(control.handle, GWL_STYLE) & WS_VISIBLE) != 0))
         ::ShowWindow(control.handle, shows(control) ? SW_SHOWNA : SW_HIDE);
 }
 
 // Whether the control shows itself; a page's control shows only while its page does.
 bool frmMain::shows(const Control& control) const {
-    return m_controller.valueOf(*control.spec).shown;
+    return m_controller.values().valueOf(*control.spec).shown;
 }
 
 void frmMain::setTopMost(bool onTop) {
@@ -428,38 +426,27 @@ void frmMain::showSelectedPage() {
             ::ShowWindow(page, SW_HIDE);
 }
 
-// The check boxes that can be grayed, the option buttons and the drop-down list are told their
-// values here; the other controls change their own.
+// No button changes by itself: a click goes to the controller, which tells the button what it
+// shows. What is typed or picked stands on its control already.
 void frmMain::onCommand(const Control& source, int notification) {
     const ControlSpec& spec = *source.spec;
-    const bool clicked = notification == BN_CLICKED;
     switch (spec.kind) {
     case ControlKind::CheckBox:
-        if (clicked)
-            m_controller.clickCheckBox(spec.name);
-        break;
     case ControlKind::PushToggle:
-        if (clicked)
-            m_controller.setCheckValue(
-                spec.name, static_cast<int>(::SendMessageW(source.handle, BM_GETCHECK, 0, 0)));
-        break;
     case ControlKind::OptionButton:
-        if (clicked)
-            m_controller.setOptionValue(spec.name, true);
-        break;
     case ControlKind::Command:
     case ControlKind::BoldCommand:
-        if (clicked)
-            m_controller.click(spec.name);
+        if (notification == BN_CLICKED)
+            m_controller.clicked(spec.name);
         break;
     case ControlKind::TextBox:
     case ControlKind::CentredTextBox:
         if (notification == EN_CHANGE)
-            m_controller.setText(spec.name, windowText(source.handle));
+            m_controller.typed(spec.name, windowText(source.handle));
         break;
     case ControlKind::DropDownList:
         if (notification == CBN_SELCHANGE)
-            m_controller.setText(spec.name, windowText(source.handle));
+            m_controller.picked(spec.name, windowText(source.handle));
         break;
     default:
         break;
@@ -507,28 +494,33 @@ void frmMain::showAbout(bool onTop) {
     frmAbout::showModal(m_window, onTop);
 }
 
-// A saved place on no monitor today comes up whole on the nearest one; any other stays exactly.
-void frmMain::keepOnAScreen() {
+ScreenPlace::Rect frmMain::frameOnDesktop() const {
     RECT outer{};
     ::GetWindowRect(m_window, &outer);
-    if (::MonitorFromRect(&outer, MONITOR_DEFAULTTONULL) != nullptr)
-        return;
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    if (!::GetMonitorInfoW(::MonitorFromRect(&outer, MONITOR_DEFAULTTONEAREST), &monitor))
-        return;
-    const RECT& area = monitor.rcWork;
-    const std::optional<ScreenPlace::Rect> placed =
-        ScreenPlace::placeOnNearestScreen({outer.left, outer.top, outer.right, outer.bottom},
-                                          {{area.left, area.top, area.right, area.bottom}});
-    if (placed)
-        ::SetWindowPos(m_window, nullptr, placed->left, placed->top, 0, 0,
-                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return {outer.left, outer.top, outer.right, outer.bottom};
+}
+
+std::vector<ScreenPlace::Rect> frmMain::screenAreas() const {
+    std::vector<ScreenPlace::Rect> areas;
+    const auto addArea = [](HMONITOR monitor, HDC, LPRECT, LPARAM found) -> BOOL {
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        if (::GetMonitorInfoW(monitor, &info))
+            reinterpret_cast<std::vector<ScreenPlace::Rect>*>(found)->push_back(
+                {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom});
+        return TRUE;
+    };
+    ::EnumDisplayMonitors(nullptr, nullptr, addArea, reinterpret_cast<LPARAM>(&areas));
+    return areas;
+}
+
+void frmMain::moveFrameTo(int left, int top) {
+    ::SetWindowPos(m_window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // Closing is never refused.
 void frmMain::close() {
-    m_controller.save();
+    m_controller.closing();
     ::DestroyWindow(m_window);
 }
 
@@ -582,24 +574,20 @@ WindowDescription::TwipRect frmMain::outerGeometry() const {
     return outerGeometryTwips();
 }
 
-void frmMain::moveTo(double left, double top) {
-    moveTwips(left, top);
-}
-
-void frmMain::resizeOuter(double width, double height) {
-    resizeOuterTwips(width, height);
-}
-
-// Each resize is laid out as the system reports it.
-void frmMain::boundsSet() {}
-
-// Before the window is first shown the state is kept and takes effect when it is shown.
-void frmMain::setWindowShowState(FormModel::WindowState state) {
-    m_showCommand = state == FormModel::WindowState::Minimized   ? SW_SHOWMINIMIZED
-                    : state == FormModel::WindowState::Maximized ? SW_SHOWMAXIMIZED
-                                                                 : SW_SHOWNORMAL;
-    if (::IsWindowVisible(m_window))
-        ::ShowWindow(m_window, m_showCommand);
+// Each resize is laid out as the system reports it. Before the window is first shown the state is
+// kept and takes effect when it is shown.
+void frmMain::restorePlacement(const RestoredPlacement& placement) {
+    const TwipRect outer = outerGeometryTwips();
+    if (placement.left || placement.top)
+        moveTwips(placement.left.value_or(outer.left), placement.top.value_or(outer.top));
+    if (placement.width || placement.height)
+        resizeOuterTwips(placement.width.value_or(outer.width),
+                         placement.height.value_or(outer.height));
+    if (placement.maximized) {
+        m_showCommand = SW_SHOWMAXIMIZED;
+        if (::IsWindowVisible(m_window))
+            ::ShowWindow(m_window, m_showCommand);
+    }
 }
 
 std::string frmMain::passwordChar(const ControlSpec& box) const {
@@ -617,33 +605,12 @@ void frmMain::show() {
     ::PostMessageW(m_window, kAddToolTips, 0, 0);
 }
 
-// Where a control stands in the client area: the list, the button column and the tab control
-// as the resize rules put them, everything else at its place in its container.
-TwipRect frmMain::placeOf(const Control& control) const {
-    const ControlSpec& spec = *control.spec;
-    TwipRect place = spec.place;
-    const std::string_view name = spec.name;
-    if (spec.kind == ControlKind::FileList) {
-        place.width = m_layout.list.width;
-        place.height = m_layout.list.height;
-    } else if (spec.kind == ControlKind::Tabs) {
-        place.left = m_layout.tabs.left;
-        place.top = m_layout.tabs.top;
-    } else if (inButtonColumn(name)) {
-        place.left = m_layout.buttonColumnLeft;
-    } else {
-        const TwipPoint origin = WindowDescription::containerOrigin(spec.parent, m_layout.tabs);
-        place.left += origin.left;
-        place.top += origin.top;
-    }
-    return place;
-}
-
 // A control's place in pixels in its parent, the window or its page; a label, once made, takes the
 // size of its caption. A page's control is placed in the window first and then moved by its page's
 // corner, so that it stands on the same pixel as if it lay on the window.
 RECT frmMain::pixelPlaceOf(const Control& control) const {
-    RECT place = Twips::toPixels(placeOf(control), dpi());
+    RECT place =
+        Twips::toPixels(WindowDescription::placeInClient(*control.spec, m_layout), dpi());
     if (control.page >= 0) {
         POINT corner{};
         ::MapWindowPoints(parentOf(control), m_window, &corner, 1);
@@ -711,7 +678,7 @@ LRESULT frmMain::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-        if (header->hwndFrom == find("SSTab1")->handle && header->code == TCN_SELCHANGE)
+        if (header->hwndFrom == tabs().handle && header->code == TCN_SELCHANGE)
             showSelectedPage();
         return 0;
     }
@@ -755,7 +722,7 @@ LRESULT frmMain::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     case WM_ENDSESSION:
         if (wParam)
-            m_controller.save();
+            m_controller.sessionEnding();
         return 0;
     case WM_NCDESTROY:
         ::DestroyWindow(m_toolTips);

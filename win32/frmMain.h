@@ -90,12 +90,12 @@ private:
     void showAbout(bool onTop) override;
     int dpi() const override;
     WindowDescription::TwipRect outerGeometry() const override;
-    void moveTo(double left, double top) override;
-    void resizeOuter(double width, double height) override;
-    void boundsSet() override;
+    void restorePlacement(const RestoredPlacement& placement) override;
     bool shownMinimized() const override;
     bool shownMaximized() const override;
-    void setWindowShowState(FormModel::WindowState state) override;
+    ScreenPlace::Rect frameOnDesktop() const override;
+    std::vector<ScreenPlace::Rect> screenAreas() const override;
+    void moveFrameTo(int left, int top) override;
     std::string passwordChar(const WindowDescription::ControlSpec& box) const override;
 
     friend LRESULT CALLBACK WindowClass::procedure<frmMain>(HWND, UINT, WPARAM, LPARAM);
@@ -115,15 +115,14 @@ private:
     void moveFocus(int step);
     void onCommand(const Control& source, int notification);
     Control& controlFor(const WindowDescription::ControlSpec& spec);
+    const Control& tabs() const;
     void showSelectedPage();
-    void keepOnAScreen();
     void close();
     SIZE clientSize() const;
     WindowDescription::MainWindowLayout layoutFor(SIZE client) const;
     void layOut();
     RECT pixelPlaceOf(const Control& control) const;
     void moveToItsPlace(const Control& control);
-    WindowDescription::TwipRect placeOf(const Control& control) const;
     const Control* find(std::string_view name) const;
     Control* find(std::string_view name);
     static int placeDpi();

@@ -242,7 +242,7 @@ TEST_F(MainWindow, AControlIsMadeWhenItFirstShowsWithWhatTheSettingsGaveIt) {
     auto window = open();
     for (const frmMain::Control& control : window->controls())
         EXPECT_EQ(control.handle != nullptr,
-                  window->controller().valueOf(*control.spec).shown && control.page <= 0)
+                  window->controller().values().valueOf(*control.spec).shown && control.page <= 0)
             << control.spec->name;
 
     click(window->control("chkRaw"));
@@ -1051,7 +1051,7 @@ TEST_F(GoTest, APageNeverShownGoesWithWhatTheSettingsGaveIt) {
     ScratchFolder scratch;
     auto window = open();
     ::SendMessageA(window->control("SSTab1"), TCM_SETCURSEL, 1, 0);
-    window->controller().setText("txtPathLossy", "  C:\\Out  ");
+    window->controller().values().setText("txtPathLossy", "  C:\\Out  ");
     drop(*window, {scratch.file("a.wav")});
     click(window->control("cmdGo"));
     EXPECT_NE(m_script.find("\r\nwavpack -b256 -t "), std::string::npos) << m_script << m_messages;
@@ -1060,7 +1060,7 @@ TEST_F(GoTest, APageNeverShownGoesWithWhatTheSettingsGaveIt) {
                                  return control.page == 1 && control.handle != nullptr;
                              }))
         << "the page was made";
-    EXPECT_EQ(window->controller().text("txtPathLossy"), "C:\\Out");
+    EXPECT_EQ(window->controller().values().text("txtPathLossy"), "C:\\Out");
     EXPECT_EQ(textOf(window->control("txtPathLossy")), "C:\\Out");
 }
 

@@ -140,7 +140,7 @@ TEST_F(MainWindowSettings, ALeftBeyondSixteenBitsLeavesTheGeometryButRestoresThe
     EXPECT_FALSE(window->testAttribute(Qt::WA_Moved));
     EXPECT_EQ(window->windowState(), Qt::WindowNoState);
     EXPECT_EQ(window->outerGeometryTwips().size(), QSizeF(6135, 6375));
-    EXPECT_EQ(MainSettingsForm(window->controller()).tag(), "");
+    EXPECT_EQ(window->controller().settingsForm().tag(), "");
     EXPECT_TRUE(child<QCheckBox>(*window, "chkOpt")->isChecked());
     EXPECT_EQ(child<QLineEdit>(*window, "txtBitrate")->text(), "256");
     EXPECT_TRUE(child<QRadioButton>(*window, "optFast")->isChecked());
@@ -212,7 +212,7 @@ TEST_F(MainWindowSettings, TheEndOfTheSessionSavesTheSettingsAndEndsTheProgram) 
         auto window = open();
         const SessionEnd sessionEnd(*window);
         show(*window);
-        window->controller().setText("txtOpt", "-x" + std::to_string(signal));
+        window->controller().values().setText("txtOpt", "-x" + std::to_string(signal));
         QTimer::singleShot(0, [signal] { ::raise(signal); });
         QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
 
@@ -456,7 +456,7 @@ void setEveryValue(frmMain& window) {
 
 // Every value of the window the store keeps, read through the adapter.
 std::vector<std::string> keptValues(frmMain& window) {
-    MainSettingsForm form(window.controller());
+    MainSettingsForm form = window.controller().settingsForm();
     std::vector<std::string> values;
     for (int position = 0; position < form.controlCount(); ++position) {
         const FormModel::Control& control = form.control(position);
@@ -570,7 +570,7 @@ TEST_F(MainWindowSettings, APageFirstShownShowsTheValuesAndStatesSetBeforeIt) {
     for (const char* name : {"chkVerify", "Frame8", "chkOptLossy", "txtOptLossy", "Label1"})
         ASSERT_EQ(window->made<QWidget>(name), nullptr) << name;
     // Set while the page is not made: the box that shows the extra options and their text.
-    MainSettingsForm form(window->controller());
+    MainSettingsForm form = window->controller().settingsForm();
     for (int position = 0; position < form.controlCount(); ++position) {
         FormModel::Control& control = form.control(position);
         if (control.name() == "chkOptLossy") {

@@ -1,6 +1,5 @@
-// Tests of the windows' description: the resize rules, the dependent-state rules, what "Go" reads
-// from the active page, and the about window's links.
-#include "FakeMainWindow.h"
+// Tests of the windows' description: the resize rules, the dependent-state rules, the defaults,
+// and the about window's links.
 #include "WindowDescription.h"
 
 #include <gtest/gtest.h>
@@ -108,76 +107,59 @@ TEST(MainWindowDescription, DependentRulesNameControlsOfTheWindow) {
     }
 }
 
-// The fake window starts with every box clear; each case sets some values and reads the page.
-class GatheringThePage : public ::testing::Test {
-protected:
-    void set(const char* name, const FormModel::PropertyValue& value) {
-        for (int position = 0; position < form->controlCount(); ++position) {
-            FormModel::Control& control = form->control(position);
-            if (control.name() == name) {
-                const std::string property =
-                    control.typeName() == "TextBox" || control.typeName() == "ComboBox" ? "Text"
-                                                                                        : "Value";
-                ASSERT_TRUE(control.setProperty(property, value)) << name;
-                return;
-            }
-        }
-        FAIL() << "no control " << name;
+// Each control is placed by one rule for both windows: the list grows, the button column keeps to
+// the right edge, the tab control to the bottom, and a page's control goes with the tab control.
+TEST(MainWindowDescription, PlacesEachControlInTheClientAreaForTheLayout) {
+    const MainWindowLayout layout = layOutMainWindow({9015, 7970}, 915);
+    struct Case {
+        const char* name;
+        double left, top, width, height;
+    };
+    const Case cases[] = {
+        {"lvMp3", 60, 60, 7920, 4270},
+        {"cmdGo", 8040, 1935, 915, 375},
+        {"chkOntop", 8040, 1185, 915, 375},
+        {"SSTab1", 1559.5, 4400, 5900, 3530},
+        {"Frame2", 1559.5 + 120, 4400 + 480, 2535, 1150},
+        {"optFast", 1559.5 + 120 + 120, 4400 + 480 + 720, 800, 255},
+        {"txtPathUnpack", 1559.5 + 120 + 120, 4400 + 2760 + 240, 4935, 285},
+    };
+    for (const Case& c : cases) {
+        const TwipRect place = placeInClient(*specOf(c.name), layout);
+        EXPECT_EQ((std::vector<double>{place.left, place.top, place.width, place.height}),
+                  (std::vector<double>{c.left, c.top, c.width, c.height}))
+            << c.name;
     }
-
-    std::unique_ptr<fakes::FakeForm> form = fakes::makeMainWindow();
-};
-
-TEST_F(GatheringThePage, LosslessTakesItsOwnControls) {
-    set("optHigh", true);
-    set("chkDel", 1.0);
-    set("chkRaw", 1.0);
-    set("cmbRaw", std::string("mono"));
-    set("chkOpt", 1.0);
-    set("txtOpt", std::string("-x3"));
-    set("txtPath", std::string(" /out "));
-    set("chkDelLossy", 1.0); // another page's box plays no part
-    const auto tab = std::get<JobBuilder::LosslessTab>(gatherActiveTab(0, *form));
-    EXPECT_TRUE(tab.optHigh);
-    EXPECT_FALSE(tab.optNormal);
-    EXPECT_TRUE(tab.chkDel);
-    EXPECT_FALSE(tab.chkSelf);
-    EXPECT_TRUE(tab.chkRaw);
-    EXPECT_EQ(tab.cmbRaw, "mono");
-    EXPECT_TRUE(tab.chkOpt);
-    EXPECT_EQ(tab.txtOpt, "-x3");
-    EXPECT_EQ(tab.txtPath, " /out ");
 }
 
-TEST_F(GatheringThePage, HybridAndUnpackTakeTheirOwnControls) {
-    set("txtBitrate", std::string("256"));
-    set("chkCorrection", 1.0);
-    set("chkVerify", 1.0);
-    set("txtPathUnpack", std::string("/wav"));
-    const auto hybrid = std::get<JobBuilder::HybridTab>(gatherActiveTab(1, *form));
-    EXPECT_EQ(hybrid.txtBitrate, "256");
-    EXPECT_TRUE(hybrid.chkCorrection);
-    EXPECT_FALSE(hybrid.chkHigh);
-    const auto unpack = std::get<JobBuilder::UnpackTab>(gatherActiveTab(2, *form));
-    EXPECT_TRUE(unpack.chkVerify);
-    EXPECT_EQ(unpack.txtPathUnpack, "/wav");
+// Found by their kind, not by a name a window would have to know.
+TEST(MainWindowDescription, TheTabControlAndTheFirstModeButton) {
+    EXPECT_STREQ(tabControl().name, "SSTab1");
+    EXPECT_STREQ(optionGroupLeader().name, "optVeryFast") << "the first mode button in key order";
 }
 
-// A grayed box (2) is not ticked: it must never add a switch such as "-d".
-TEST_F(GatheringThePage, AGrayedBoxIsNotTickedOnAnyPage) {
-    for (const ControlSpec& spec : mainWindowControls())
-        if (spec.kind == ControlKind::CheckBox)
-            set(spec.name, 2.0);
-    const auto lossless = std::get<JobBuilder::LosslessTab>(gatherActiveTab(0, *form));
-    const auto hybrid = std::get<JobBuilder::HybridTab>(gatherActiveTab(1, *form));
-    const auto unpack = std::get<JobBuilder::UnpackTab>(gatherActiveTab(2, *form));
-    for (const bool ticked :
-         {lossless.chkDel, lossless.chkSelf, lossless.chkTime, lossless.chkYes, lossless.chkRaw,
-          lossless.chkOpt, hybrid.chkHigh, hybrid.chkCorrection, hybrid.chkSelfLossy,
-          hybrid.chkDelLossy, hybrid.chkTimeLossy, hybrid.chkYesLossy, hybrid.chkOptLossy,
-          unpack.chkVerify, unpack.chkDelUnpack, unpack.chkTimeUnpack, unpack.chkYesUnpack,
-          unpack.chkOptUnpack})
-        EXPECT_FALSE(ticked);
+// Each default names a control that holds such a value, once; only the bitrate has one from the
+// start, "Normal" is selected without settings, and "stereo" fills an empty raw-mode list.
+TEST(MainWindowDescription, DefaultsNameValueHoldingControlsOnce) {
+    std::set<std::string> named;
+    for (const SettingDefault& setting : settingDefaults()) {
+        const ControlSpec* spec = specOf(setting.control);
+        ASSERT_NE(spec, nullptr) << setting.control;
+        EXPECT_TRUE(named.insert(setting.control).second) << setting.control;
+        switch (spec->kind) {
+        case ControlKind::OptionButton:
+            EXPECT_STREQ(setting.value, "") << setting.control;
+            break;
+        case ControlKind::DropDownList:
+            EXPECT_GE(rawModeIndex(setting.value), 0) << setting.control;
+            break;
+        default:
+            EXPECT_TRUE(spec->kind == ControlKind::TextBox ||
+                        spec->kind == ControlKind::CentredTextBox)
+                << setting.control;
+        }
+    }
+    EXPECT_EQ(named, (std::set<std::string>{"txtBitrate", "optNormal", "cmbRaw"}));
 }
 
 TEST(MainWindowDescription, EachPageWritesBackItsOwnBoxes) {

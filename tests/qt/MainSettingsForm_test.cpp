@@ -26,7 +26,7 @@ struct MainSettingsFormTest : ::testing::Test {
     ScratchFolder settingsFolder;
     ScopedEnvironment configHome{"XDG_CONFIG_HOME", settingsFolder.path()};
     frmMain window;
-    MainSettingsForm form{window.controller()};
+    MainSettingsForm form{window.controller().settingsForm()};
 
     FormModel::Control& control(const std::string& name) {
         for (int position = 0; position < form.controlCount(); ++position)
@@ -244,8 +244,12 @@ TEST_F(MainSettingsFormTest, TheFormsBoundsAreItsPlaceAndOuterSizeInTwips) {
         std::int16_t twips;
     } steps[] = {
         {Bound::Left, 1200}, {Bound::Top, 900}, {Bound::Height, 7500}, {Bound::Width, 9000}};
+    const QRect before = window.geometry();
     for (const auto& step : steps)
         EXPECT_TRUE(form.setBound(step.bound, step.twips).ok());
+    QApplication::processEvents();
+    EXPECT_EQ(window.geometry(), before) << "the bounds are taken in one step, once all are set";
+    form.geometryLoaded();
     QApplication::processEvents();
     EXPECT_EQ(window.pos(), QPoint(80, 60));
     EXPECT_EQ(window.size(), QSize(592, 473));
@@ -254,6 +258,7 @@ TEST_F(MainSettingsFormTest, TheFormsBoundsAreItsPlaceAndOuterSizeInTwips) {
     EXPECT_EQ(widget("lvMp3")->size(), QSize(519, 226)) << "the resize handling ran";
 
     EXPECT_TRUE(form.setBound(Bound::Height, 3000).ok());
+    form.geometryLoaded();
     EXPECT_EQ(form.bound(Bound::Height), 6375) << "snapped to the minimum";
     EXPECT_EQ(form.bound(Bound::Width), 9000);
 }
@@ -262,18 +267,21 @@ TEST_F(MainSettingsFormTest, TheWindowStateIsNormalMinimizedOrMaximized) {
     window.show();
     QApplication::processEvents();
     EXPECT_EQ(form.windowState(), WindowState::Normal);
-    const WindowState states[] = {WindowState::Maximized, WindowState::Normal,
-                                  WindowState::Minimized, WindowState::Maximized};
-    for (const WindowState state : states) {
-        EXPECT_TRUE(form.setWindowState(state).ok());
-        QApplication::processEvents();
-        EXPECT_EQ(form.windowState(), state) << static_cast<int>(state);
-    }
+    window.showMinimized();
+    QApplication::processEvents();
+    EXPECT_EQ(form.windowState(), WindowState::Minimized);
+    window.showNormal();
+    QApplication::processEvents();
+    EXPECT_TRUE(form.setWindowState(WindowState::Maximized).ok());
+    EXPECT_FALSE(window.isMaximized()) << "taken with the place and size";
+    form.geometryLoaded();
+    QApplication::processEvents();
+    EXPECT_EQ(form.windowState(), WindowState::Maximized);
     EXPECT_TRUE(window.isMaximized());
 }
 
 TEST_F(MainSettingsFormTest, TheTagIsTheWindowsFreeTextEmptyAtFirst) {
     EXPECT_EQ(form.tag(), "");
     EXPECT_TRUE(form.setTag("kept \xC3\xA4").ok());
-    EXPECT_EQ(MainSettingsForm(window.controller()).tag(), "kept \xC3\xA4") << "the window keeps it";
+    EXPECT_EQ(window.controller().settingsForm().tag(), "kept \xC3\xA4") << "the window keeps it";
 }

@@ -96,7 +96,7 @@ protected:
     std::string packSources() {
         const std::string packed = m_root.makeFolder("packed");
         LosslessTab pack;
-        pack.txtPath = packed;
+        pack.outputFolder = packed;
         run(sources(), pack);
         return packed;
     }
@@ -115,10 +115,9 @@ TEST_F(JobEndToEnd, LosslessBesideTheSourcesAndIntoAnOutputFolder) {
     m_temp = m_root.makeFolder("it's temp") + kSeparator;
     const std::string out = m_root.makeFolder("Out Put");
     LosslessTab high;
-    high.optNormal = false;
-    high.optHigh = true;
-    high.chkTime = true;
-    high.txtPath = " " + out + " ";
+    high.high = true;
+    high.copyTimeStamp = true;
+    high.outputFolder = " " + out + " ";
     run(sources(), high);
     EXPECT_EQ(namesIn(out), packedNames({".wv"}));
     expectVerified(out + kSeparator);
@@ -127,16 +126,16 @@ TEST_F(JobEndToEnd, LosslessBesideTheSourcesAndIntoAnOutputFolder) {
 TEST_F(JobEndToEnd, HybridWritesCorrectionFilesOnlyWhenAsked) {
     const std::string withCorrection = m_root.makeFolder("hybrid c");
     HybridTab tab;
-    tab.txtBitrate = "256";
-    tab.chkCorrection = true;
-    tab.txtPathLossy = withCorrection;
+    tab.bitrate = "256";
+    tab.correctionFile = true;
+    tab.outputFolder = withCorrection;
     run(sources(), tab);
     EXPECT_EQ(namesIn(withCorrection), packedNames({".wv", ".wvc"}));
     expectVerified(withCorrection + kSeparator);
 
     const std::string lossy = m_root.makeFolder("hybrid");
-    tab.chkCorrection = false;
-    tab.txtPathLossy = lossy;
+    tab.correctionFile = false;
+    tab.outputFolder = lossy;
     run(sources(), tab);
     EXPECT_EQ(namesIn(lossy), packedNames({".wv"}));
     expectVerified(lossy + kSeparator);
@@ -147,8 +146,8 @@ TEST_F(JobEndToEnd, UnpackRestoresTheSourcesExactly) {
 
     const std::string restored = m_root.makeFolder("restored");
     UnpackTab unpackTab;
-    unpackTab.chkTimeUnpack = true;
-    unpackTab.txtPathUnpack = restored;
+    unpackTab.copyTimeStamp = true;
+    unpackTab.outputFolder = restored;
     run(entriesWithExtension(packed + kSeparator, ".wv"), unpackTab);
     for (const auto& name : m_names)
         EXPECT_EQ(readFile(restored + kSeparator + name), readFile(m_music + name)) << name;
@@ -159,9 +158,9 @@ TEST_F(JobEndToEnd, VerifyOnlyWritesNoAudio) {
 
     const std::string unused = m_root.makeFolder("unused");
     UnpackTab verify;
-    verify.chkVerify = true;
-    verify.chkDelUnpack = true;
-    verify.txtPathUnpack = unused;
+    verify.verifyOnly = true;
+    verify.deleteSource = true;
+    verify.outputFolder = unused;
     const std::vector<ListEntry> packedEntries = entriesWithExtension(packed + kSeparator, ".wv");
     run(packedEntries, verify);
     EXPECT_TRUE(namesIn(unused).empty());
@@ -178,8 +177,8 @@ TEST_F(JobEndToEnd, VerifyOnlyWritesNoAudio) {
 // Every setting the window can produce, on each page, against the tools the jobs run: on Linux
 // those installed on the search path, on Windows the Windows builds beside the program.
 //
-// A page's state is every combination of its controls: each mode button or none of them (a
-// settings file may leave none selected), every check box ticked or not (a grayed box counts as
+// A page's state is every combination of its controls: each mode with a switch of its own, or
+// "Normal", which has none, as has a settings file that leaves no mode selected; every check box ticked or not (a grayed box counts as
 // not ticked; those that "Verify only" disables keep their ticks), each text of the raw list, and
 // the output folder empty or set. The extra-options box is the user's own command line and the
 // bitrate goes to the tool as typed, so they hold one value each (unticked, "320"): they are the
@@ -202,20 +201,19 @@ bool refusesAnOption(std::string log) {
 
 std::vector<ActiveTab> everyLosslessState() {
     std::vector<ActiveTab> states;
-    for (int mode = 0; mode < 5; ++mode)
+    for (int mode = 0; mode < 4; ++mode)
         for (unsigned bits = 0; bits < 128; ++bits) {
             LosslessTab tab;
-            tab.optVeryFast = mode == 0;
-            tab.optFast = mode == 1;
-            tab.optHigh = mode == 2;
-            tab.optNormal = mode == 3;
-            tab.chkDel = (bits & 1) != 0;
-            tab.chkSelf = (bits & 2) != 0;
-            tab.chkTime = (bits & 4) != 0;
-            tab.chkYes = (bits & 8) != 0;
-            tab.chkRaw = (bits & 16) != 0;
-            tab.cmbRaw = (bits & 32) != 0 ? "mono" : "stereo";
-            tab.txtPath = (bits & 64) != 0 ? kOutputMark : "";
+            tab.veryFast = mode == 0;
+            tab.fast = mode == 1;
+            tab.high = mode == 2;
+            tab.deleteSource = (bits & 1) != 0;
+            tab.selfExtracting = (bits & 2) != 0;
+            tab.copyTimeStamp = (bits & 4) != 0;
+            tab.yesToOverwrite = (bits & 8) != 0;
+            tab.rawMode = (bits & 16) != 0;
+            tab.rawFormat = (bits & 32) != 0 ? "mono" : "stereo";
+            tab.outputFolder = (bits & 64) != 0 ? kOutputMark : "";
             states.push_back(tab);
         }
     return states;
@@ -225,14 +223,14 @@ std::vector<ActiveTab> everyHybridState() {
     std::vector<ActiveTab> states;
     for (unsigned bits = 0; bits < 128; ++bits) {
         HybridTab tab;
-        tab.txtBitrate = "320";
-        tab.chkHigh = (bits & 1) != 0;
-        tab.chkCorrection = (bits & 2) != 0;
-        tab.chkSelfLossy = (bits & 4) != 0;
-        tab.chkDelLossy = (bits & 8) != 0;
-        tab.chkTimeLossy = (bits & 16) != 0;
-        tab.chkYesLossy = (bits & 32) != 0;
-        tab.txtPathLossy = (bits & 64) != 0 ? kOutputMark : "";
+        tab.bitrate = "320";
+        tab.highQuality = (bits & 1) != 0;
+        tab.correctionFile = (bits & 2) != 0;
+        tab.selfExtracting = (bits & 4) != 0;
+        tab.deleteSource = (bits & 8) != 0;
+        tab.copyTimeStamp = (bits & 16) != 0;
+        tab.yesToOverwrite = (bits & 32) != 0;
+        tab.outputFolder = (bits & 64) != 0 ? kOutputMark : "";
         states.push_back(tab);
     }
     return states;
@@ -242,11 +240,11 @@ std::vector<ActiveTab> everyUnpackState() {
     std::vector<ActiveTab> states;
     for (unsigned bits = 0; bits < 32; ++bits) {
         UnpackTab tab;
-        tab.chkVerify = (bits & 1) != 0;
-        tab.chkDelUnpack = (bits & 2) != 0;
-        tab.chkTimeUnpack = (bits & 4) != 0;
-        tab.chkYesUnpack = (bits & 8) != 0;
-        tab.txtPathUnpack = (bits & 16) != 0 ? kOutputMark : "";
+        tab.verifyOnly = (bits & 1) != 0;
+        tab.deleteSource = (bits & 2) != 0;
+        tab.copyTimeStamp = (bits & 4) != 0;
+        tab.yesToOverwrite = (bits & 8) != 0;
+        tab.outputFolder = (bits & 16) != 0 ? kOutputMark : "";
         states.push_back(tab);
     }
     return states;
@@ -256,11 +254,11 @@ std::string& outputBoxOf(ActiveTab& tab) {
     return std::visit(
         [](auto& t) -> std::string& {
             if constexpr (std::is_same_v<std::decay_t<decltype(t)>, LosslessTab>)
-                return t.txtPath;
+                return t.outputFolder;
             else if constexpr (std::is_same_v<std::decay_t<decltype(t)>, HybridTab>)
-                return t.txtPathLossy;
+                return t.outputFolder;
             else
-                return t.txtPathUnpack;
+                return t.outputFolder;
         },
         tab);
 }
@@ -317,7 +315,7 @@ std::map<std::string, ActiveTab> distinctJobs(const std::vector<ActiveTab>& stat
 bool asksForSelfExtracting(const ActiveTab& tab) {
     const auto* lossless = std::get_if<LosslessTab>(&tab);
     const auto* hybrid = std::get_if<HybridTab>(&tab);
-    return (lossless && lossless->chkSelf) || (hybrid && hybrid->chkSelfLossy);
+    return (lossless && lossless->selfExtracting) || (hybrid && hybrid->selfExtracting);
 }
 
 // What a packing state must leave behind.
@@ -329,10 +327,10 @@ struct PackResult {
 };
 PackResult expectedPacking(const ActiveTab& tab) {
     if (const auto* lossless = std::get_if<LosslessTab>(&tab))
-        return {lossless->chkDel, lossless->chkTime, false,
-                lossless->chkRaw && lossless->cmbRaw == "mono" ? 1 : 2};
+        return {lossless->deleteSource, lossless->copyTimeStamp, false,
+                lossless->rawMode && lossless->rawFormat == "mono" ? 1 : 2};
     const auto& hybrid = std::get<HybridTab>(tab);
-    return {hybrid.chkDelLossy, hybrid.chkTimeLossy, hybrid.chkCorrection, 2};
+    return {hybrid.deleteSource, hybrid.copyTimeStamp, hybrid.correctionFile, 2};
 }
 
 std::string channelsOf(const std::string& packed) {
@@ -408,15 +406,15 @@ protected:
         const Run done = run(tab, "track.wv", packed);
         SCOPED_TRACE(job + "\n" + readFile(done.log));
         const std::string restored = done.output + "track.wav";
-        if (tab.chkVerify) {
+        if (tab.verifyOnly) {
             EXPECT_NE(readFile(done.log).find("verified track.wv"), std::string::npos);
             EXPECT_FALSE(fs::exists(restored));
             EXPECT_TRUE(fs::exists(done.source + "track.wv"));
             return;
         }
         EXPECT_EQ(readFile(restored), waveFile(0));
-        EXPECT_EQ(fs::exists(done.source + "track.wv"), !tab.chkDelUnpack);
-        EXPECT_EQ(hasOldTime(restored), tab.chkTimeUnpack);
+        EXPECT_EQ(fs::exists(done.source + "track.wv"), !tab.deleteSource);
+        EXPECT_EQ(hasOldTime(restored), tab.copyTimeStamp);
     }
 
     // A self-extracting executable is refused: nothing is written, nothing is started.

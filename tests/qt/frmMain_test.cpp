@@ -357,7 +357,7 @@ struct MainWindowTest : ::testing::Test {
 } // namespace
 
 TEST_F(MainWindowTest, HoldsEveryControlWithItsNameKindCaptionAndToolTip) {
-    MainSettingsForm form(window.controller());
+    MainSettingsForm form = window.controller().settingsForm();
     ASSERT_EQ(form.controlCount(), static_cast<int>(std::size(kExpected)));
     for (std::size_t index = 0; index < std::size(kExpected); ++index) {
         const Expected& expected = kExpected[index];

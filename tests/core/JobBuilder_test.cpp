@@ -45,12 +45,13 @@ std::string jobLineOf(const JobPlan& plan) {
 
 LosslessTab lossless(void (*set)(LosslessTab&)) {
     LosslessTab tab;
+    tab.rawFormat = "stereo";
     set(tab);
     return tab;
 }
 HybridTab hybrid(void (*set)(HybridTab&)) {
     HybridTab tab;
-    tab.txtBitrate = "320";
+    tab.bitrate = "320";
     set(tab);
     return tab;
 }
@@ -76,31 +77,31 @@ struct WorkedExample {
 std::vector<WorkedExample> workedExamples() {
     return {
         {"A: lossless, copy time stamp, Windows 98",
-         lossless([](LosslessTab& t) { t.chkTime = true; }), false,
+         lossless([](LosslessTab& t) { t.copyTimeStamp = true; }), false,
          "wavpack -t @C:\\TEMP\\filelist.tmp", std::nullopt},
         {"B: lossless, very fast, everything ticked, raw mono, Windows XP",
          lossless([](LosslessTab& t) {
-             t.optNormal = false;
-             t.optVeryFast = true;
-             t.chkDel = t.chkSelf = t.chkTime = t.chkYes = t.chkRaw = true;
-             t.cmbRaw = "mono";
-             t.txtPath = "E:\\Out";
+             
+             t.veryFast = true;
+             t.deleteSource = t.selfExtracting = t.copyTimeStamp = t.yesToOverwrite = t.rawMode = true;
+             t.rawFormat = "mono";
+             t.outputFolder = "E:\\Out";
          }),
          true, "wavpack -ff -d -e -t -y -r1 @C:\\TEMP\\filelist.tmp @C:\\TEMP\\outdir.tmp",
          "E:\\Out"},
         {"C: hybrid 320, high, correction, time stamp, Windows 2000", hybrid([](HybridTab& t) {
-             t.chkHigh = t.chkCorrection = t.chkTimeLossy = true;
-             t.txtPathLossy = "E:\\Out";
+             t.highQuality = t.correctionFile = t.copyTimeStamp = true;
+             t.outputFolder = "E:\\Out";
          }),
          true, "wavpack -b320 -h -c -t @C:\\TEMP\\filelist.tmp @C:\\TEMP\\outdir.tmp", "E:\\Out"},
         {"D: unpack, verify only, delete, output folder unused, NT 4", unpack([](UnpackTab& t) {
-             t.chkVerify = t.chkDelUnpack = true;
-             t.txtPathUnpack = "E:\\Wav";
+             t.verifyOnly = t.deleteSource = true;
+             t.outputFolder = "E:\\Wav";
          }),
          true, "wvunpack -v @C:\\TEMP\\filelist.tmp", std::nullopt},
         {"E: unpack, delete, yes, output folder, Windows 95", unpack([](UnpackTab& t) {
-             t.chkDelUnpack = t.chkYesUnpack = true;
-             t.txtPathUnpack = "E:\\Wav";
+             t.deleteSource = t.yesToOverwrite = true;
+             t.outputFolder = "E:\\Wav";
          }),
          false, "wvunpack -d -y @C:\\TEMP\\filelist.tmp @C:\\TEMP\\outdir.tmp", "E:\\Wav"},
     };
@@ -120,7 +121,7 @@ TEST(JobPlan, WorkedExamples) {
 
 TEST(JobPlan, ExampleAIsExactlyTheseBytes) {
     const JobPlan plan =
-        planJob(kTwoEntries, lossless([](LosslessTab& t) { t.chkTime = true; }), batchContext());
+        planJob(kTwoEntries, lossless([](LosslessTab& t) { t.copyTimeStamp = true; }), batchContext());
     EXPECT_EQ(plan.scriptText, "@echo off\r\nD:\r\ncd \"D:\\Audio\\Codec\"\r\nwavpack -t "
                                "@C:\\TEMP\\filelist.tmp\r\necho.\r\n");
 }
@@ -229,7 +230,7 @@ TEST(JobPlan, TextBeyondAsciiReachesEachReaderInItsOwnCodePage) {
         context.programFolder = row.programFolder;
         const JobPlan plan = planJob(row.entries, lossless([](LosslessTab&) {}), context);
         LosslessTab tab;
-        tab.txtPath = row.outputFolder;
+        tab.outputFolder = row.outputFolder;
         const JobPlan withOutdir = planJob(row.entries, tab, context);
         const JobPlan& shown = row.outputFolder.empty() ? plan : withOutdir;
         EXPECT_FALSE(shown.refusal) << row.name << ": " << shown.refusal.value_or("");
@@ -260,7 +261,7 @@ TEST(JobPlan, RefusesWhatTheToolOrTheConsoleCantRead) {
          "wavpack 4.80.0 can't read the names of 2 of the files on this system; the first: "
          "C:\\Music\\\u03b1.wav. WavPack 5 and later read every name."},
         {"an older tool and an output folder beyond it", 4, kTwoEntries,
-         lossless([](LosslessTab& t) { t.txtPath = "E:\\\u03b1"; }), "C:\\TEMP\\",
+         lossless([](LosslessTab& t) { t.outputFolder = "E:\\\u03b1"; }), "C:\\TEMP\\",
          "wavpack 4.80.0 can't read the output directory's name on this system. WavPack 5 and "
          "later read every name."},
         {"an older tool and a temporary folder beyond it", 4, kTwoEntries, LosslessTab{},
@@ -268,10 +269,10 @@ TEST(JobPlan, RefusesWhatTheToolOrTheConsoleCantRead) {
          "wavpack 4.80.0 can't read the name of the temporary folder, "
          "C:\\\u5c71\\, on this system. WavPack 5 and later read every name."},
         {"extra options the console can't read", 5, kTwoEntries,
-         lossless([](LosslessTab& t) { t.chkOpt = true, t.txtOpt = "-w Title=\u5c71"; }),
+         lossless([](LosslessTab& t) { t.useExtraOptions = true, t.extraOptions = "-w Title=\u5c71"; }),
          "C:\\TEMP\\", kExtraOptionsCodePage},
         {"a bitrate the console can't read", 5, kTwoEntries,
-         hybrid([](HybridTab& t) { t.txtBitrate = "\u0663\u0662\u0660"; }), "C:\\TEMP\\",
+         hybrid([](HybridTab& t) { t.bitrate = "\u0663\u0662\u0660"; }), "C:\\TEMP\\",
          kBitrateCodePage},
         {"paths longer than the tool takes", 5, tooLong, LosslessTab{}, "C:\\TEMP\\",
          "2 of the files have paths longer than wavpack.exe takes (259 bytes); the first: " +
@@ -322,27 +323,27 @@ const WavPackVersion::ToolVersion kWavPack5{5, "wavpack 5.6.0"};
 TEST(JobPlan, LosslessSwitches) {
     const SwitchRow rows[] = {
         {"normal, nothing ticked: one blank before @", LosslessTab{}, ""},
-        {"very fast", lossless([](LosslessTab& t) { t.optVeryFast = true, t.optNormal = false; }),
+        {"very fast", lossless([](LosslessTab& t) { t.veryFast = true; }),
          "-ff "},
-        {"fast", lossless([](LosslessTab& t) { t.optFast = true, t.optNormal = false; }), "-f "},
-        {"high", lossless([](LosslessTab& t) { t.optHigh = true, t.optNormal = false; }), "-h "},
-        {"delete", lossless([](LosslessTab& t) { t.chkDel = true; }), "-d "},
-        {"self-extracting", lossless([](LosslessTab& t) { t.chkSelf = true; }), "-e "},
-        {"yes", lossless([](LosslessTab& t) { t.chkYes = true; }), "-y "},
-        {"raw stereo", lossless([](LosslessTab& t) { t.chkRaw = true; }), "-r2 "},
+        {"fast", lossless([](LosslessTab& t) { t.fast = true; }), "-f "},
+        {"high", lossless([](LosslessTab& t) { t.high = true; }), "-h "},
+        {"delete", lossless([](LosslessTab& t) { t.deleteSource = true; }), "-d "},
+        {"self-extracting", lossless([](LosslessTab& t) { t.selfExtracting = true; }), "-e "},
+        {"yes", lossless([](LosslessTab& t) { t.yesToOverwrite = true; }), "-y "},
+        {"raw stereo", lossless([](LosslessTab& t) { t.rawMode = true; }), "-r2 "},
         {"raw with a differently cased text adds nothing",
-         lossless([](LosslessTab& t) { t.chkRaw = true, t.cmbRaw = "Mono"; }), ""},
+         lossless([](LosslessTab& t) { t.rawMode = true, t.rawFormat = "Mono"; }), ""},
         {"raw list at mono without the box ticked",
-         lossless([](LosslessTab& t) { t.cmbRaw = "mono"; }), ""},
+         lossless([](LosslessTab& t) { t.rawFormat = "mono"; }), ""},
         {"extra options, cleaned",
-         lossless([](LosslessTab& t) { t.chkOpt = true, t.txtOpt = "  -x3 -m "; }), "-x3 -m "},
+         lossless([](LosslessTab& t) { t.useExtraOptions = true, t.extraOptions = "  -x3 -m "; }), "-x3 -m "},
         {"extra options ticked but blank",
-         lossless([](LosslessTab& t) { t.chkOpt = true, t.txtOpt = "   "; }), ""},
-        {"extra options not ticked", lossless([](LosslessTab& t) { t.txtOpt = "-x3"; }), ""},
+         lossless([](LosslessTab& t) { t.useExtraOptions = true, t.extraOptions = "   "; }), ""},
+        {"extra options not ticked", lossless([](LosslessTab& t) { t.extraOptions = "-x3"; }), ""},
         {"all in order", lossless([](LosslessTab& t) {
-             t.optHigh = true, t.optNormal = false;
-             t.chkDel = t.chkSelf = t.chkTime = t.chkYes = t.chkRaw = t.chkOpt = true;
-             t.txtOpt = "-x6";
+             t.high = true, 
+             t.deleteSource = t.selfExtracting = t.copyTimeStamp = t.yesToOverwrite = t.rawMode = t.useExtraOptions = true;
+             t.extraOptions = "-x6";
          }),
          "-h -d -e -t -y -r2 -x6 "},
     };
@@ -352,23 +353,23 @@ TEST(JobPlan, LosslessSwitches) {
 TEST(JobPlan, HybridSwitches) {
     const SwitchRow rows[] = {
         {"bitrate only", hybrid([](HybridTab&) {}), "-b320 "},
-        {"a bitrate of one blank is not empty", hybrid([](HybridTab& t) { t.txtBitrate = " "; }),
+        {"a bitrate of one blank is not empty", hybrid([](HybridTab& t) { t.bitrate = " "; }),
          "-b  "},
-        {"bitrate as typed, not checked", hybrid([](HybridTab& t) { t.txtBitrate = "abc"; }),
+        {"bitrate as typed, not checked", hybrid([](HybridTab& t) { t.bitrate = "abc"; }),
          "-babc "},
-        {"high", hybrid([](HybridTab& t) { t.chkHigh = true; }), "-b320 -h "},
-        {"correction", hybrid([](HybridTab& t) { t.chkCorrection = true; }), "-b320 -c "},
+        {"high", hybrid([](HybridTab& t) { t.highQuality = true; }), "-b320 -h "},
+        {"correction", hybrid([](HybridTab& t) { t.correctionFile = true; }), "-b320 -c "},
         {"self-extracting before delete",
-         hybrid([](HybridTab& t) { t.chkSelfLossy = t.chkDelLossy = true; }), "-b320 -e -d "},
-        {"time stamp", hybrid([](HybridTab& t) { t.chkTimeLossy = true; }), "-b320 -t "},
-        {"yes", hybrid([](HybridTab& t) { t.chkYesLossy = true; }), "-b320 -y "},
+         hybrid([](HybridTab& t) { t.selfExtracting = t.deleteSource = true; }), "-b320 -e -d "},
+        {"time stamp", hybrid([](HybridTab& t) { t.copyTimeStamp = true; }), "-b320 -t "},
+        {"yes", hybrid([](HybridTab& t) { t.yesToOverwrite = true; }), "-b320 -y "},
         {"extra options",
-         hybrid([](HybridTab& t) { t.chkOptLossy = true, t.txtOptLossy = " -n "; }), "-b320 -n "},
-        {"extra options not ticked", hybrid([](HybridTab& t) { t.txtOptLossy = "-n"; }), "-b320 "},
+         hybrid([](HybridTab& t) { t.useExtraOptions = true, t.extraOptions = " -n "; }), "-b320 -n "},
+        {"extra options not ticked", hybrid([](HybridTab& t) { t.extraOptions = "-n"; }), "-b320 "},
         {"all in order", hybrid([](HybridTab& t) {
-             t.chkHigh = t.chkCorrection = t.chkSelfLossy = t.chkDelLossy = true;
-             t.chkTimeLossy = t.chkYesLossy = t.chkOptLossy = true;
-             t.txtOptLossy = "-x";
+             t.highQuality = t.correctionFile = t.selfExtracting = t.deleteSource = true;
+             t.copyTimeStamp = t.yesToOverwrite = t.useExtraOptions = true;
+             t.extraOptions = "-x";
          }),
          "-b320 -h -c -e -d -t -y -x "},
     };
@@ -383,22 +384,22 @@ TEST(JobPlan, UnpackSwitches) {
     };
     const Row rows[] = {
         {"nothing ticked", UnpackTab{}, "@C:\\TEMP\\filelist.tmp"},
-        {"delete", unpack([](UnpackTab& t) { t.chkDelUnpack = true; }),
+        {"delete", unpack([](UnpackTab& t) { t.deleteSource = true; }),
          "-d @C:\\TEMP\\filelist.tmp"},
-        {"time stamp", unpack([](UnpackTab& t) { t.chkTimeUnpack = true; }),
+        {"time stamp", unpack([](UnpackTab& t) { t.copyTimeStamp = true; }),
          "-t @C:\\TEMP\\filelist.tmp"},
-        {"yes", unpack([](UnpackTab& t) { t.chkYesUnpack = true; }), "-y @C:\\TEMP\\filelist.tmp"},
+        {"yes", unpack([](UnpackTab& t) { t.yesToOverwrite = true; }), "-y @C:\\TEMP\\filelist.tmp"},
         {"all but verify, with output folder", unpack([](UnpackTab& t) {
-             t.chkDelUnpack = t.chkTimeUnpack = t.chkYesUnpack = t.chkOptUnpack = true;
-             t.txtOptUnpack = "-m";
-             t.txtPathUnpack = "E:\\Wav";
+             t.deleteSource = t.copyTimeStamp = t.yesToOverwrite = t.useExtraOptions = true;
+             t.extraOptions = "-m";
+             t.outputFolder = "E:\\Wav";
          }),
          "-d -t -y -m @C:\\TEMP\\filelist.tmp @C:\\TEMP\\outdir.tmp"},
         {"verify ignores the rest but the extra options", unpack([](UnpackTab& t) {
-             t.chkVerify = t.chkDelUnpack = t.chkTimeUnpack = t.chkYesUnpack = t.chkOptUnpack =
+             t.verifyOnly = t.deleteSource = t.copyTimeStamp = t.yesToOverwrite = t.useExtraOptions =
                  true;
-             t.txtOptUnpack = "-m";
-             t.txtPathUnpack = "E:\\Wav";
+             t.extraOptions = "-m";
+             t.outputFolder = "E:\\Wav";
          }),
          "-v -m @C:\\TEMP\\filelist.tmp"},
     };
@@ -414,25 +415,25 @@ TEST(JobPlan, UnpackSwitches) {
 TEST(JobPlan, WavPack5ReadsRawAudioWithRawPcmAndTakesTheOtherSwitchesAlike) {
     const SwitchRow rows[] = {
         {"raw mono: 44.1 kHz, 16 bits, one channel",
-         lossless([](LosslessTab& t) { t.chkRaw = true, t.cmbRaw = "mono"; }),
+         lossless([](LosslessTab& t) { t.rawMode = true, t.rawFormat = "mono"; }),
          "--raw-pcm=44100,16,1 "},
-        {"raw stereo: the tool's own default", lossless([](LosslessTab& t) { t.chkRaw = true; }),
+        {"raw stereo: the tool's own default", lossless([](LosslessTab& t) { t.rawMode = true; }),
          "--raw-pcm "},
         {"raw with a differently cased text adds nothing",
-         lossless([](LosslessTab& t) { t.chkRaw = true, t.cmbRaw = "Stereo"; }), ""},
+         lossless([](LosslessTab& t) { t.rawMode = true, t.rawFormat = "Stereo"; }), ""},
         {"raw list at mono without the box ticked",
-         lossless([](LosslessTab& t) { t.cmbRaw = "mono"; }), ""},
+         lossless([](LosslessTab& t) { t.rawFormat = "mono"; }), ""},
         {"lossless in order, raw in the old switch's place", lossless([](LosslessTab& t) {
-             t.optVeryFast = true, t.optNormal = false;
-             t.chkDel = t.chkTime = t.chkYes = t.chkRaw = t.chkOpt = true;
-             t.cmbRaw = "mono";
-             t.txtOpt = "-x6";
+             t.veryFast = true, 
+             t.deleteSource = t.copyTimeStamp = t.yesToOverwrite = t.rawMode = t.useExtraOptions = true;
+             t.rawFormat = "mono";
+             t.extraOptions = "-x6";
          }),
          "-ff -d -t -y --raw-pcm=44100,16,1 -x6 "},
         {"hybrid as before", hybrid([](HybridTab& t) {
-             t.chkHigh = t.chkCorrection = t.chkDelLossy = true;
-             t.chkTimeLossy = t.chkYesLossy = t.chkOptLossy = true;
-             t.txtOptLossy = "-x";
+             t.highQuality = t.correctionFile = t.deleteSource = true;
+             t.copyTimeStamp = t.yesToOverwrite = t.useExtraOptions = true;
+             t.extraOptions = "-x";
          }),
          "-b320 -h -c -d -t -y -x "},
     };
@@ -450,16 +451,16 @@ TEST(JobPlan, SelfExtractingIsRefusedBeforeAnythingIsWrittenOnlyByWavPack5AndLat
     };
     const std::string refusal = "wavpack 5.6.0 cannot create self-extracting executables. Untick "
                                 "\"Create self-extracting executable\" to go on.";
-    const auto self = [](LosslessTab& t) { t.chkSelf = true, t.txtPath = " E:\\Out "; };
+    const auto self = [](LosslessTab& t) { t.selfExtracting = true, t.outputFolder = " E:\\Out "; };
     const auto selfLossy = [](HybridTab& t) {
-        t.chkSelfLossy = true, t.txtPathLossy = " E:\\Out ";
+        t.selfExtracting = true, t.outputFolder = " E:\\Out ";
     };
     const Row rows[] = {
         {"lossless", lossless(self), kWavPack5, refusal},
         {"hybrid", hybrid(selfLossy), kWavPack5, refusal},
         {"hybrid without a bitrate: refused first, so nothing is written", hybrid([](HybridTab& t) {
-             t.txtBitrate.clear();
-             t.chkSelfLossy = true, t.txtPathLossy = " E:\\Out ";
+             t.bitrate.clear();
+             t.selfExtracting = true, t.outputFolder = " E:\\Out ";
          }),
          kWavPack5, refusal},
         {"a later generation, named as it answered",
@@ -473,7 +474,7 @@ TEST(JobPlan, SelfExtractingIsRefusedBeforeAnythingIsWrittenOnlyByWavPack5AndLat
          {4, "wavpack 4.80.0"},
          std::nullopt,
          true},
-        {"not ticked", lossless([](LosslessTab& t) { t.txtPath = " E:\\Out "; }), kWavPack5,
+        {"not ticked", lossless([](LosslessTab& t) { t.outputFolder = " E:\\Out "; }), kWavPack5,
          std::nullopt},
     };
     for (const auto& row : rows) {
@@ -504,28 +505,28 @@ TEST(JobPlan, BoxesAreCleanedEvenWhenUnused) {
     };
     const Row rows[] = {
         {"blank-only output folder is emptied and not used",
-         lossless([](LosslessTab& t) { t.txtPath = "    "; }),
+         lossless([](LosslessTab& t) { t.outputFolder = "    "; }),
          {"", ""},
          false},
         {"options cleaned though not ticked",
          lossless([](LosslessTab& t) {
-             t.txtOpt = " -x3\r\n";
-             t.txtPath = " E:\\Out ";
+             t.extraOptions = " -x3\r\n";
+             t.outputFolder = " E:\\Out ";
          }),
          {"E:\\Out", "-x3"},
          true},
         {"hybrid boxes",
          hybrid([](HybridTab& t) {
-             t.txtPathLossy = "\nE:\\Out";
-             t.txtOptLossy = " ";
+             t.outputFolder = "\nE:\\Out";
+             t.extraOptions = " ";
          }),
          {"E:\\Out", ""},
          true},
         {"unpack boxes cleaned also under verify",
          unpack([](UnpackTab& t) {
-             t.chkVerify = true;
-             t.txtPathUnpack = " E:\\Wav ";
-             t.txtOptUnpack = " -m ";
+             t.verifyOnly = true;
+             t.outputFolder = " E:\\Wav ";
+             t.extraOptions = " -m ";
          }),
          {"E:\\Wav", "-m"},
          false},
@@ -579,33 +580,33 @@ TEST(JobPlan, RefusesLineBreaksOnlyInTextsItPassesOn) {
         std::optional<std::string> refusal;
     };
     const Row rows[] = {
-        {"output folder", lossless([](LosslessTab& t) { t.txtPath = "E:\\a\r\nb"; }),
+        {"output folder", lossless([](LosslessTab& t) { t.outputFolder = "E:\\a\r\nb"; }),
          kOutputFolderLineBreak},
-        {"hybrid output folder", hybrid([](HybridTab& t) { t.txtPathLossy = "a\nb"; }),
+        {"hybrid output folder", hybrid([](HybridTab& t) { t.outputFolder = "a\nb"; }),
          kOutputFolderLineBreak},
         {"ticked extra options", unpack([](UnpackTab& t) {
-             t.chkOptUnpack = true;
-             t.txtOptUnpack = "-m\n-x";
+             t.useExtraOptions = true;
+             t.extraOptions = "-m\n-x";
          }),
          kExtraOptionsLineBreak},
-        {"bitrate", hybrid([](HybridTab& t) { t.txtBitrate = "3\r20"; }), kBitrateLineBreak},
+        {"bitrate", hybrid([](HybridTab& t) { t.bitrate = "3\r20"; }), kBitrateLineBreak},
         {"output folder first", hybrid([](HybridTab& t) {
-             t.txtPathLossy = "a\nb";
-             t.chkOptLossy = true;
-             t.txtOptLossy = "a\nb";
+             t.outputFolder = "a\nb";
+             t.useExtraOptions = true;
+             t.extraOptions = "a\nb";
          }),
          kOutputFolderLineBreak},
-        {"extra options not ticked", lossless([](LosslessTab& t) { t.txtOpt = "-x\n-y"; }),
+        {"extra options not ticked", lossless([](LosslessTab& t) { t.extraOptions = "-x\n-y"; }),
          std::nullopt},
         {"output folder of verify only", unpack([](UnpackTab& t) {
-             t.chkVerify = true;
-             t.txtPathUnpack = "a\nb";
+             t.verifyOnly = true;
+             t.outputFolder = "a\nb";
          }),
          std::nullopt},
         {"line breaks at the ends are cleaned off", lossless([](LosslessTab& t) {
-             t.txtPath = "\r\nE:\\Out\n";
-             t.chkOpt = true;
-             t.txtOpt = "\n-x\r";
+             t.outputFolder = "\r\nE:\\Out\n";
+             t.useExtraOptions = true;
+             t.extraOptions = "\n-x\r";
          }),
          std::nullopt},
     };
@@ -655,7 +656,7 @@ TEST(JobPlan, BatchQuotesOnlyArgumentsTheInterpreterWouldSplitOrActOn) {
     JobContext context = batchContext();
     context.temporaryFolder = "C:\\Documents and Settings\\Me\\Temp\\";
     const JobPlan plan =
-        planJob(kTwoEntries, lossless([](LosslessTab& t) { t.txtPath = "E:\\My Out"; }), context);
+        planJob(kTwoEntries, lossless([](LosslessTab& t) { t.outputFolder = "E:\\My Out"; }), context);
     EXPECT_EQ(jobLineOf(plan), "wavpack \"@C:\\Documents and Settings\\Me\\Temp\\filelist.tmp\" "
                                "\"@C:\\Documents and Settings\\Me\\Temp\\outdir.tmp\"");
     EXPECT_EQ(plan.outdirText, "E:\\My Out");
@@ -670,10 +671,10 @@ TEST(JobPlan, ShellScriptQuotesEveryPathAndKeepsSwitchesAsTyped) {
     context.pause = true; // the terminal waits instead
     const std::vector<ListEntry> entries = {{"/home/bob/Music/Bob's Band/", "01 - Intro.wav"}};
     const JobPlan plan = planJob(entries, lossless([](LosslessTab& t) {
-                                     t.chkTime = true;
-                                     t.chkOpt = true;
-                                     t.txtOpt = "-x3 -w 'Artist=Me'";
-                                     t.txtPath = "/home/bob/Out Put";
+                                     t.copyTimeStamp = true;
+                                     t.useExtraOptions = true;
+                                     t.extraOptions = "-x3 -w 'Artist=Me'";
+                                     t.outputFolder = "/home/bob/Out Put";
                                  }),
                                  context);
     EXPECT_EQ(plan.scriptName, "go.sh");
@@ -803,11 +804,11 @@ TEST_F(JobRun, WhatIsWrittenCleanedAndStartedWhenARunEnds) {
         std::visit(
             [](auto& t) {
                 if constexpr (std::is_same_v<std::decay_t<decltype(t)>, LosslessTab>)
-                    t.txtPath = " /out ", t.txtOpt = " -x ";
+                    t.outputFolder = " /out ", t.extraOptions = " -x ";
                 else if constexpr (std::is_same_v<std::decay_t<decltype(t)>, HybridTab>)
-                    t.txtPathLossy = " /out ", t.txtOptLossy = " -x ";
+                    t.outputFolder = " /out ", t.extraOptions = " -x ";
                 else
-                    t.txtPathUnpack = " /out ", t.txtOptUnpack = " -x ";
+                    t.outputFolder = " /out ", t.extraOptions = " -x ";
             },
             tab);
         return tab;
@@ -871,7 +872,7 @@ TEST_F(JobRun, WhatIsWrittenCleanedAndStartedWhenARunEnds) {
          false},
         {"line break in the output folder",
          kLocalEntries,
-         unpack([](UnpackTab& t) { t.txtPathUnpack = "/out\n-y"; }),
+         unpack([](UnpackTab& t) { t.outputFolder = "/out\n-y"; }),
          true,
          true,
          {kOutputFolderLineBreak},
@@ -883,8 +884,8 @@ TEST_F(JobRun, WhatIsWrittenCleanedAndStartedWhenARunEnds) {
         {"line break in the extra options",
          kLocalEntries,
          lossless([](LosslessTab& t) {
-             t.chkOpt = true;
-             t.txtOpt = "-x\rrm x";
+             t.useExtraOptions = true;
+             t.extraOptions = "-x\rrm x";
          }),
          false,
          true,
@@ -896,7 +897,7 @@ TEST_F(JobRun, WhatIsWrittenCleanedAndStartedWhenARunEnds) {
          false},
         {"line break in the bitrate",
          kLocalEntries,
-         hybrid([](HybridTab& t) { t.txtBitrate = "320\n"; }),
+         hybrid([](HybridTab& t) { t.bitrate = "320\n"; }),
          true,
          true,
          {kBitrateLineBreak},
@@ -930,8 +931,8 @@ TEST_F(JobRun, WhatIsWrittenCleanedAndStartedWhenARunEnds) {
         {"success without output folder",
          kLocalEntries,
          unpack([](UnpackTab& t) {
-             t.chkVerify = true;
-             t.txtPathUnpack = "/out";
+             t.verifyOnly = true;
+             t.outputFolder = "/out";
          }),
          true,
          true,
@@ -987,7 +988,7 @@ TEST_F(JobRun, EmptyListWritesNoFileAtAll) {
 // Linux's shell script.
 TEST_F(JobRun, ShellScriptIsExecutableWithLfLines) {
     const JobOutcome outcome =
-        runJob(kLocalEntries, lossless([](LosslessTab& t) { t.txtPath = "/out"; }), environment());
+        runJob(kLocalEntries, lossless([](LosslessTab& t) { t.outputFolder = "/out"; }), environment());
     ASSERT_TRUE(outcome.started);
     EXPECT_EQ(temp("go.sh"), "#!/bin/sh\ncd " + shellQuote(m_root / "program") + "\nwavpack " +
                                  shellQuote("@" + m_temp + "filelist.tmp") + " -o " +
@@ -1079,7 +1080,7 @@ TEST_F(JobRun, BatchFileEndsInPauseOnEveryNtFamilyWindows) {
         local.programFolder = m_root / "Codec";
 
         ASSERT_TRUE(
-            runJob(kTwoEntries, lossless([](LosslessTab& t) { t.txtPath = "E:\\Out"; }), local)
+            runJob(kTwoEntries, lossless([](LosslessTab& t) { t.outputFolder = "E:\\Out"; }), local)
                 .started)
             << row.system;
 
@@ -1153,7 +1154,7 @@ TEST_F(JobRun, WorkedExamplesRunAgainstToolsOfEachGeneration) {
             EXPECT_EQ(readFile(toolFile + ".args"), "--version\n") << label;
             std::filesystem::remove(toolFile + ".args");
             const bool selfExtracting = std::get_if<LosslessTab>(&example.tab) &&
-                                        std::get<LosslessTab>(example.tab).chkSelf;
+                                        std::get<LosslessTab>(example.tab).selfExtracting;
             if (tool.wavPack5 && selfExtracting) {
                 EXPECT_EQ(m_messages,
                           std::vector<std::string>{"wavpack 5.6.0 cannot create self-extracting "
@@ -1189,8 +1190,8 @@ TEST_F(JobRun, WavPack5WhereTheJobFindsItReadsRawAudioWithRawPcm) {
     };
     for (const Row& row : {Row{"mono", "--raw-pcm=44100,16,1"}, Row{"stereo", "--raw-pcm"}}) {
         LosslessTab tab;
-        tab.chkRaw = true;
-        tab.cmbRaw = row.channels;
+        tab.rawMode = true;
+        tab.rawFormat = row.channels;
         ASSERT_TRUE(runJob(kLocalEntries, tab, environment()).started) << row.channels;
         EXPECT_EQ(temp(kScript),
                   scriptAround("wavpack " + std::string(row.switchText) + " " + listArgument()))
