@@ -11,6 +11,8 @@ namespace OSversion {
 using VersionQuery = std::function<int(platform::OsVersionInfo&)>;
 void setVersionQuery(VersionQuery query);
 
+// The three versions that once closed a finished batch file's console. The program now asks only
+// IsNTFamily (every NT-family Windows closes it); the three stay as the probes they are, tested.
 bool IsWinNT4();
 bool IsWin2000();
 bool IsWinXP();

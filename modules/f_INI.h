@@ -1,4 +1,9 @@
 // The settings store: keeps a form's geometry and its controls' layouts and values in an INI file.
+//
+// It is a generic store that decides by each control's type name, so it also knows kinds the main
+// window does not have: sliders, scroll bars, cool bars and their bands, sliding dividers, explorer
+// lists and trees. They are the store's, kept for any form that has them and tested with fakes of
+// them; the program itself only ever hands it the main window.
 #pragma once
 
 #include "FormModel.h"
