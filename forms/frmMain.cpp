@@ -13,6 +13,8 @@
 #include "m_ListView.h"
 #include "m_MainWindowPlacement.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -29,6 +31,7 @@
 #include <QRadioButton>
 #include <QResource>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QWindow>
 
@@ -65,6 +68,13 @@ private:
     std::function<void()> m_clicked;
 };
 
+// Enter presses the button that has the focus, as Space does.
+QPushButton* createCommandButton(const QString& caption, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    button->setAutoDefault(true);
+    return button;
+}
+
 QComboBox* createDropDownList(QWidget* parent) {
     auto* list = new QComboBox(parent);
     for (const char* mode : WindowDescription::kRawModes)
@@ -77,9 +87,9 @@ QWidget* createControl(ControlKind kind, const QString& caption, QWidget* parent
                        const std::function<void()>& clicked) {
     switch (kind) {
     case ControlKind::Command:
-        return new QPushButton(caption, parent);
+        return createCommandButton(caption, parent);
     case ControlKind::BoldCommand: {
-        auto* button = new QPushButton(caption, parent);
+        QPushButton* button = createCommandButton(caption, parent);
         QFont bold;
         bold.setBold(true);
         button->setFont(bold);
@@ -115,6 +125,21 @@ QWidget* createControl(ControlKind kind, const QString& caption, QWidget* parent
     return nullptr;
 }
 
+// The main window reads as a frame, the tab control and its job pages as panes named by what they
+// hold: left as plain widgets they would read as nameless fillers.
+QAccessibleInterface* accessibleFrameOrPane(const QString& className, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget == nullptr)
+        return nullptr;
+    if (className == QLatin1String("frmMain"))
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    const bool page = className == QLatin1String("QWidget") &&
+                      qobject_cast<TabControl*>(widget->parentWidget()) != nullptr;
+    if (page || className == QLatin1String("TabControl"))
+        return new QAccessibleWidget(widget, QAccessible::Pane);
+    return nullptr;
+}
+
 // Taken from its bare bytes: reading a PNG would cost the start more than all else the icon does.
 QPixmap windowIcon16() {
     constexpr int kSide = 16;
@@ -134,17 +159,36 @@ QString fromFileText(const std::string& text) {
 
 frmMain::frmMain(QWidget* parent)
     : QWidget(parent), m_pageMade(std::size(WindowDescription::kPageCaptions)) {
+    static const bool accessibleFactory = (QAccessible::installFactory(accessibleFrameOrPane), true);
+    (void)accessibleFactory;
     setObjectName(WindowDescription::kMainFormName);
     setWindowTitle(WindowDescription::kMainCaption);
+    setAccessibleName(WindowDescription::kMainCaption);
     setWindowIcon(windowIcon16());
     Look::apply(*this);
     m_modeGroup = new QButtonGroup(this);
     // The window always starts on the first page.
     makeControls({-1, 0});
     connect(m_tabs, &TabControl::pageShowing, this, &frmMain::makePage);
+    addPageKeys();
     setKeyOrder();
     resize(Twips::toPixels(QRectF({}, toQt(WindowDescription::kDesignClientSize)), *this).size());
     m_controller.load();
+    m_files->setFocus();
+}
+
+// Ctrl+Tab and Ctrl+PgDn go to the next page, Ctrl+Shift+Tab and Ctrl+PgUp to the one before, from
+// anywhere in the window, as a tab dialog's keys do.
+void frmMain::addPageKeys() {
+    const int pages = static_cast<int>(std::size(WindowDescription::kPageCaptions));
+    const auto turn = [this, pages](int step) { m_tabs->setTab((Tab() + step + pages) % pages); };
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Tab),
+                                    QKeySequence(Qt::CTRL | Qt::Key_PageDown)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, [turn] { turn(1); });
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                                    QKeySequence(Qt::CTRL | Qt::Key_PageUp)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, [turn] { turn(-1); });
 }
 
 // Made in the order the settings store visits them, which is also the order they stack in.
@@ -156,6 +200,13 @@ void frmMain::makeControls(std::initializer_list<int> pages) {
     for (const int page : pages)
         if (page >= 0)
             m_pageMade.at(static_cast<std::size_t>(page)) = true;
+    // A label's Alt letter gives the focus to the box it names, made with it on its page; only then
+    // does its mark read as one, and the label is as large as its caption.
+    for (const ControlSpec& spec : WindowDescription::mainWindowControls())
+        if (auto* label = made<QLabel>(spec.name); label != nullptr && label->buddy() == nullptr) {
+            label->setBuddy(made<QWidget>(WindowDescription::labelledControl(spec).name));
+            label->resize(label->sizeHint());
+        }
 }
 
 // A control shows what the controller holds for it from the start, and tells it every change.
@@ -164,12 +215,10 @@ void frmMain::makeControl(const ControlSpec& spec, int dpi) {
     QWidget* created = createControl(spec.kind, QString::fromLatin1(spec.caption), parentOf(spec),
                                      [this, name] { m_controller.clicked(name); });
     created->setObjectName(spec.name);
+    // The tool tip is also what a screen reader gives as the control's description.
     created->setToolTip(spec.toolTip);
-    created->setAccessibleName(*spec.caption ? spec.caption : spec.name);
+    created->setAccessibleName(QString::fromStdString(WindowDescription::spokenName(spec)));
     created->setGeometry(Twips::toPixels(toQt(spec.place), dpi));
-    // A label is as large as its caption.
-    if (spec.kind == ControlKind::Label)
-        created->resize(created->sizeHint());
     m_controlsByName.emplace(spec.name, created);
     if (spec.kind == ControlKind::OptionButton)
         m_modeGroup->addButton(static_cast<QRadioButton*>(created));
@@ -178,7 +227,8 @@ void frmMain::makeControl(const ControlSpec& spec, int dpi) {
     if (spec.kind == ControlKind::Tabs) {
         m_tabs = static_cast<TabControl*>(created);
         for (const char* caption : WindowDescription::kPageCaptions)
-            m_tabs->addPage(caption);
+            m_tabs->addPage(caption)->setAccessibleName(
+                QString::fromStdString(WindowDescription::plainCaption(caption)));
     }
     const ControlValues::ControlValue& value = m_controller.values().valueOf(spec);
     if (!value.shown)

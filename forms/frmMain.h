@@ -93,6 +93,7 @@ private:
     QWidget* parentOf(const WindowDescription::ControlSpec& spec);
     void forwardChanges(const WindowDescription::ControlSpec& spec, QWidget* control);
     void makePage(int page);
+    void addPageKeys();
     void setKeyOrder();
     void layOut();
     void tellMinimumSize();

@@ -59,8 +59,9 @@ struct ControlSpec {
 };
 
 inline constexpr const char* kMainCaption = "Quendral";
-// The captions of SSTab1's pages, by their index.
-inline constexpr const char* kPageCaptions[] = {"Lossless", "Hybrid", "Unpack"};
+// The captions of SSTab1's pages, by their index. In every caption "&" marks the letter that Alt
+// goes with (underlined as the system shows it); "&&" is an "&" of the text.
+inline constexpr const char* kPageCaptions[] = {"&Lossless", "&Hybrid", "&Unpack"};
 inline constexpr const char* kFileListHeader = "Files";
 inline constexpr const char* kFolderDialogTitle = "Select an output directory";
 // The entries of the drop-down list of raw modes.
@@ -94,6 +95,11 @@ struct SettingDefault {
 };
 std::span<const SettingDefault> settingDefaults();
 
+// The caption as it reads, without the marks of its Alt letter.
+std::string plainCaption(std::string_view caption);
+// What a screen reader calls the control: what it is for, never its code name.
+std::string spokenName(const ControlSpec& control);
+
 // The control of that name, or nullptr.
 const ControlSpec* controlNamed(std::string_view name);
 // The class name the settings store knows a control of that kind by: "CheckBox" (also a push
@@ -101,7 +107,7 @@ const ControlSpec* controlNamed(std::string_view name);
 // "Frame", "Label", "SSTab".
 const char* typeNameOf(ControlKind kind);
 
-// The index of the page of that caption, or -1 when it names no page.
+// The index of the page of that caption as it reads, or -1 when it names no page.
 int pageIndexOf(std::string_view caption);
 // The index of the raw mode of exactly that text, letter case and all, or -1.
 int rawModeIndex(std::string_view text);
@@ -122,6 +128,9 @@ const ControlSpec& optionGroupLeader();
 
 // Focus stops in the Tab-key order: frames and labels hold a place but never take the focus.
 std::vector<const char*> focusOrder();
+// The control a label names, and that its Alt letter gives the focus: the focus stop after it in
+// key order, as a dialog's label names the box that follows it.
+const ControlSpec& labelledControl(const ControlSpec& label);
 
 // Where the resize handling puts things for a client area of the given size.
 struct MainWindowLayout {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -201,3 +203,62 @@ TEST(AboutWindowDescription, LinksAndVersion) {
 }
 
 } // namespace
+
+namespace {
+
+// The letter after a caption's "&", in lower case; none for a caption without one.
+char altLetter(std::string_view caption) {
+    for (std::size_t at = 0; at + 1 < caption.size(); ++at)
+        if (caption[at] == '&')
+            return static_cast<char>(std::tolower(static_cast<unsigned char>(caption[at + 1])));
+    return '\0';
+}
+
+} // namespace
+
+// What a screen reader says is words: every control that takes the focus has a name that is not its
+// code name, and a box takes the name of what it is for.
+TEST(MainWindowDescription, EveryFocusStopHasASpokenNameThatIsNoCodeName) {
+    for (const char* name : focusOrder()) {
+        const std::string spoken = spokenName(*specOf(name));
+        EXPECT_FALSE(spoken.empty()) << name;
+        EXPECT_NE(spoken, name);
+        EXPECT_EQ(spoken.find('&'), std::string::npos) << name;
+    }
+    EXPECT_EQ(spokenName(*specOf("txtBitrate")), "Bitrate (kb/s)");
+    EXPECT_EQ(spokenName(*specOf("txtPathLossy")), "Output directory");
+    EXPECT_EQ(spokenName(*specOf("Command3")), "Browse for an output directory");
+    EXPECT_EQ(spokenName(*specOf("chkDel")), "Delete source file(s)");
+    EXPECT_EQ(plainCaption("Fish && &Chips"), "Fish & Chips");
+}
+
+// Alt and a letter reach each button, check box, option button and page; no letter serves two
+// controls that show at once: those on the window and those of one page.
+TEST(MainWindowDescription, NoAltLetterServesTwoControlsThatShowAtOnce) {
+    for (int page = 0; page < 3; ++page) {
+        std::map<char, std::string> taken;
+        const auto take = [&](std::string_view caption, const std::string& what) {
+            const char letter = altLetter(caption);
+            if (letter != '\0') {
+                EXPECT_TRUE(taken.emplace(letter, what).second)
+                    << "'" << letter << "' of " << what << " and " << taken[letter];
+            }
+        };
+        for (const char* caption : kPageCaptions)
+            take(caption, caption);
+        for (const ControlSpec& spec : mainWindowControls()) {
+            if (pageOf(spec) != -1 && pageOf(spec) != page)
+                continue;
+            take(spec.caption, spec.name);
+            const bool needsOne = spec.kind == ControlKind::Command ||
+                                  spec.kind == ControlKind::BoldCommand ||
+                                  spec.kind == ControlKind::CheckBox ||
+                                  spec.kind == ControlKind::PushToggle ||
+                                  spec.kind == ControlKind::OptionButton;
+            if (needsOne && std::string_view(spec.caption) != "...") {
+                EXPECT_NE(altLetter(spec.caption), '\0') << spec.name;
+            }
+        }
+    }
+    EXPECT_STREQ(labelledControl(*specOf("Label1")).name, "txtBitrate");
+}

@@ -56,64 +56,66 @@ constexpr const char* kBitrate =
 // Every control of the window in the order the settings store visits them.
 // clang-format off
 const Expected kExpected[] = {
-    {"cmdGo", "QPushButton", "", "Go", "", {5040, 1935, 915, 375}, 34, false},
+    {"cmdGo", "QPushButton", "", "&Go", "", {5040, 1935, 915, 375}, 34, false},
     {"SSTab1", "TabControl", "", "", "", {60, 2400, 5900, 3530}, 6, false},
     {"Frame11", "QGroupBox", "Unpack", "Additional options", "", {120, 1800, 2535, 880}, 50, false},
     {"txtOptUnpack", "QLineEdit", "Frame11", "", kExtra, {1550, 345, 850, 285}, 52, true},
-    {"chkOptUnpack", "QCheckBox", "Frame11", "Extra options:", "See documentation", {120, 360, 1335, 255}, 51, false},
+    {"chkOptUnpack", "QCheckBox", "Frame11", "E&xtra options:", "See documentation", {120, 360, 1335, 255}, 51, false},
     {"Frame10", "QGroupBox", "Lossless", "Additional options", "", {120, 1800, 2535, 880}, 46, false},
-    {"chkOpt", "QCheckBox", "Frame10", "Extra options:", "See documentation", {120, 360, 1380, 255}, 48, false},
+    {"chkOpt", "QCheckBox", "Frame10", "E&xtra options:", "See documentation", {120, 360, 1380, 255}, 48, false},
     {"txtOpt", "QLineEdit", "Frame10", "", kExtra, {1550, 345, 850, 285}, 47, true},
     {"Frame9", "QGroupBox", "Hybrid", "Additional options", "", {120, 1800, 2535, 880}, 44, false},
-    {"chkOptLossy", "QCheckBox", "Frame9", "Extra options:", "See documentation", {120, 360, 1380, 255}, 49, false},
+    {"chkOptLossy", "QCheckBox", "Frame9", "E&xtra options:", "See documentation", {120, 360, 1380, 255}, 49, false},
     {"txtOptLossy", "QLineEdit", "Frame9", "", kExtra, {1550, 345, 850, 285}, 45, true},
-    {"Frame8", "QGroupBox", "Unpack", "Output directory", "", {120, 2760, 5640, 650}, 41, false},
-    {"Command3", "QPushButton", "Frame8", "...", "", {5130, 240, 375, 285}, 43, false},
+    {"Frame8", "QGroupBox", "Unpack", "Out&put directory", "", {120, 2760, 5640, 650}, 41, false},
+    {"Command3", "QPushButton", "Frame8", "...", "Browse for an output directory", {5130, 240, 375, 285}, 43, false},
     {"txtPathUnpack", "QLineEdit", "Frame8", "", kOutput, {120, 240, 4935, 285}, 42, false},
-    {"Frame7", "QGroupBox", "Hybrid", "Output directory", "", {120, 2760, 5640, 650}, 38, false},
-    {"Command2", "QPushButton", "Frame7", "...", "", {5130, 240, 375, 285}, 40, false},
+    {"Frame7", "QGroupBox", "Hybrid", "Out&put directory", "", {120, 2760, 5640, 650}, 38, false},
+    {"Command2", "QPushButton", "Frame7", "...", "Browse for an output directory", {5130, 240, 375, 285}, 40, false},
     {"txtPathLossy", "QLineEdit", "Frame7", "", kOutput, {120, 240, 4935, 285}, 39, false},
-    {"Frame6", "QGroupBox", "Lossless", "Output directory", "", {120, 2760, 5640, 650}, 35, false},
+    {"Frame6", "QGroupBox", "Lossless", "Out&put directory", "", {120, 2760, 5640, 650}, 35, false},
     {"Command1", "QPushButton", "Frame6", "...", "Browse for an output directory", {5130, 240, 375, 285}, 37, false},
     {"txtPath", "QLineEdit", "Frame6", "", kOutput, {120, 240, 4935, 285}, 36, false},
     {"Frame5", "QGroupBox", "Unpack", "General", "", {2860, 480, 2900, 2200}, 29, false},
-    {"chkYesUnpack", "QCheckBox", "Frame5", "Yes to overwrite warning", kCaution, {120, 1440, 2200, 255}, 33, false},
-    {"chkTimeUnpack", "QCheckBox", "Frame5", "Copy time stamp", "", {120, 1080, 1800, 255}, 32, false},
-    {"chkDelUnpack", "QCheckBox", "Frame5", "Delete source file(s)", kCaution, {120, 720, 2055, 255}, 31, false},
-    {"chkVerify", "QCheckBox", "Frame5", "Verify only", "", {120, 360, 1800, 255}, 30, false},
+    {"chkYesUnpack", "QCheckBox", "Frame5", "Yes to overwrite &warning", kCaution, {120, 1440, 2200, 255}, 33, false},
+    {"chkTimeUnpack", "QCheckBox", "Frame5", "Copy &time stamp", "", {120, 1080, 1800, 255}, 32, false},
+    {"chkDelUnpack", "QCheckBox", "Frame5", "&Delete source file(s)", kCaution, {120, 720, 2055, 255}, 31, false},
+    {"chkVerify", "QCheckBox", "Frame5", "Verify o&nly", "", {120, 360, 1800, 255}, 30, false},
     {"Frame4", "QGroupBox", "Hybrid", "General", "", {2860, 480, 2900, 2200}, 23, false},
-    {"chkYesLossy", "QCheckBox", "Frame4", "Yes to overwrite warning", kCaution, {120, 1800, 2535, 255}, 28, false},
-    {"chkTimeLossy", "QCheckBox", "Frame4", "Copy time stamp", "", {120, 1440, 2535, 255}, 27, false},
-    {"chkDelLossy", "QCheckBox", "Frame4", "Delete source file(s)", kCaution, {120, 1080, 2415, 255}, 26, false},
-    {"chkSelfLossy", "QCheckBox", "Frame4", "Create self-extracting executable", "", {120, 720, 2655, 255}, 25, false},
-    {"chkCorrection", "QCheckBox", "Frame4", "Create correction file", "Create correction file (.wvc) for lossless hybrid compression", {120, 360, 2295, 255}, 24, false},
+    {"chkYesLossy", "QCheckBox", "Frame4", "Yes to overwrite &warning", kCaution, {120, 1800, 2535, 255}, 28, false},
+    {"chkTimeLossy", "QCheckBox", "Frame4", "Copy &time stamp", "", {120, 1440, 2535, 255}, 27, false},
+    {"chkDelLossy", "QCheckBox", "Frame4", "&Delete source file(s)", kCaution, {120, 1080, 2415, 255}, 26, false},
+    {"chkSelfLossy", "QCheckBox", "Frame4", "Create self-&extracting executable", "", {120, 720, 2655, 255}, 25, false},
+    {"chkCorrection", "QCheckBox", "Frame4", "Create correction &file", "Create correction file (.wvc) for lossless hybrid compression", {120, 360, 2295, 255}, 24, false},
     {"Frame3", "QGroupBox", "Hybrid", "Quality", "", {120, 480, 2535, 1150}, 18, false},
-    {"chkHigh", "QCheckBox", "Frame3", "High quality", "Highest quality hybrid compression, but CPU intensive", {120, 720, 1815, 255}, 22, false},
+    {"chkHigh", "QCheckBox", "Frame3", "High &quality", "Highest quality hybrid compression, but CPU intensive", {120, 720, 1815, 255}, 22, false},
     {"txtBitrate", "QLineEdit", "Frame3", "320", kBitrate, {720, 310, 470, 285}, 20, false},
     {"Label2", "QLabel", "Frame3", "kb/s", "", {1250, 360, 330, 195}, 21, false},
-    {"Label1", "QLabel", "Frame3", "Bitrate:", kBitrate, {120, 360, 495, 195}, 19, false},
+    {"Label1", "QLabel", "Frame3", "B&itrate:", kBitrate, {120, 360, 495, 195}, 19, false},
     {"Frame2", "QGroupBox", "Lossless", "Mode", "", {120, 480, 2535, 1150}, 13, false},
-    {"optHigh", "QRadioButton", "Frame2", "High", "Highest possible compression, but CPU intensive", {1300, 720, 800, 255}, 17, false},
-    {"optNormal", "QRadioButton", "Frame2", "Normal", "Best compromise of compression vs. speed", {1300, 360, 1000, 255}, 16, false},
-    {"optFast", "QRadioButton", "Frame2", "Fast", "Fast operation with decent compression", {120, 720, 800, 255}, 15, false},
-    {"optVeryFast", "QRadioButton", "Frame2", "Very fast", "Fastest possible operation, but poorest compression", {120, 360, 1100, 255}, 14, false},
+    {"optHigh", "QRadioButton", "Frame2", "H&igh", "Highest possible compression, but CPU intensive", {1300, 720, 800, 255}, 17, false},
+    {"optNormal", "QRadioButton", "Frame2", "&Normal", "Best compromise of compression vs. speed", {1300, 360, 1000, 255}, 16, false},
+    {"optFast", "QRadioButton", "Frame2", "&Fast", "Fast operation with decent compression", {120, 720, 800, 255}, 15, false},
+    {"optVeryFast", "QRadioButton", "Frame2", "Very fa&st", "Fastest possible operation, but poorest compression", {120, 360, 1100, 255}, 14, false},
     {"Frame1", "QGroupBox", "Lossless", "General", "", {2860, 480, 2900, 2200}, 7, false},
     {"cmbRaw", "QComboBox", "Frame1", "", "", {1440, 1755, 1000, 315}, 53, true},
-    {"chkRaw", "QCheckBox", "Frame1", "Raw mode", "For non-wav files that contain 16 bit audio data", {120, 1800, 1200, 255}, 12, false},
-    {"chkYes", "QCheckBox", "Frame1", "Yes to overwrite warning", kCaution, {120, 1440, 2535, 255}, 11, false},
-    {"chkTime", "QCheckBox", "Frame1", "Copy time stamp", "", {120, 1080, 2535, 255}, 10, false},
-    {"chkSelf", "QCheckBox", "Frame1", "Create self-extracting executable", "", {120, 720, 2655, 255}, 9, false},
-    {"chkDel", "QCheckBox", "Frame1", "Delete source file(s)", kCaution, {120, 360, 2535, 255}, 8, false},
-    {"chkOntop", "QPushButton", "", "On Top", "Toggles \"Always On Top\"", {5040, 1185, 915, 375}, 4, false},
-    {"cmdAbout", "QPushButton", "", "About", "", {5040, 1560, 915, 375}, 5, false},
-    {"cmdAdd", "QPushButton", "", "Add Files", "Add files to the list (you can also drag 'n drop files onto list)", {5040, 60, 915, 375}, 1, false},
-    {"cmdClear", "QPushButton", "", "Clear", "Clear the contents of the list", {5040, 810, 915, 375}, 2, false},
-    {"cmdRmv", "QPushButton", "", "Remove", "Remove the selected file(s) from the list", {5040, 435, 915, 375}, 3, false},
+    {"chkRaw", "QCheckBox", "Frame1", "Raw &mode", "For non-wav files that contain 16 bit audio data", {120, 1800, 1200, 255}, 12, false},
+    {"chkYes", "QCheckBox", "Frame1", "Yes to overwrite &warning", kCaution, {120, 1440, 2535, 255}, 11, false},
+    {"chkTime", "QCheckBox", "Frame1", "Copy &time stamp", "", {120, 1080, 2535, 255}, 10, false},
+    {"chkSelf", "QCheckBox", "Frame1", "Create self-&extracting executable", "", {120, 720, 2655, 255}, 9, false},
+    {"chkDel", "QCheckBox", "Frame1", "&Delete source file(s)", kCaution, {120, 360, 2535, 255}, 8, false},
+    {"chkOntop", "QPushButton", "", "&On Top", "Toggles \"Always On Top\"", {5040, 1185, 915, 375}, 4, false},
+    {"cmdAbout", "QPushButton", "", "A&bout", "", {5040, 1560, 915, 375}, 5, false},
+    {"cmdAdd", "QPushButton", "", "&Add Files", "Add files to the list (you can also drag 'n drop files onto list)", {5040, 60, 915, 375}, 1, false},
+    {"cmdClear", "QPushButton", "", "&Clear", "Clear the contents of the list", {5040, 810, 915, 375}, 2, false},
+    {"cmdRmv", "QPushButton", "", "&Remove", "Remove the selected file(s) from the list", {5040, 435, 915, 375}, 3, false},
     {"lvMp3", "FileListView", "", "", "", {60, 60, 4875, 2270}, 0, false},
 };
 // clang-format on
 
 const QString kPages[] = {"Lossless", "Hybrid", "Unpack"};
+// Each tab's caption with its Alt letter marked.
+const QString kMarkedPages[] = {"&Lossless", "&Hybrid", "&Unpack"};
 
 int pageIndex(const QString& page) {
     return static_cast<int>(std::find(std::begin(kPages), std::end(kPages), page) -
@@ -223,7 +225,7 @@ TEST_F(MainWindowTest, EachPageShowsOnlyItsOwnFrames) {
     show();
     ASSERT_EQ(tabs()->tabBar()->count(), 3);
     for (int page = 0; page < 3; ++page) {
-        EXPECT_EQ(tabs()->tabBar()->tabText(page), kPages[page]);
+        EXPECT_EQ(tabs()->tabBar()->tabText(page), kMarkedPages[page]);
         tabs()->setTab(page);
         EXPECT_EQ(window.Tab(), page);
         for (const Expected& expected : kExpected) {
@@ -308,7 +310,8 @@ TEST_F(MainWindowTest, EveryCaptionFitsItsControl) {
                 continue;
             const QFontMetrics metrics(control->font());
             const QRect room = captionRoom(control);
-            EXPECT_GE(room.width(), metrics.horizontalAdvance(caption)) << expected.name;
+            EXPECT_GE(room.width(), metrics.size(Qt::TextShowMnemonic, caption).width())
+                << expected.name;
             EXPECT_GE(room.height(), metrics.height()) << expected.name;
         }
     }
@@ -764,6 +767,7 @@ TEST_F(MainWindowJobTest, AnEmptyBitrateIsReportedAfterTheBoxesAreCleaned) {
     find<QLineEdit>("txtPathLossy")->setText("   ");
     find<QCheckBox>("chkOptLossy")->setChecked(true);
     find<QLineEdit>("txtOptLossy")->setText("  -x3  ");
+    find("txtOptLossy")->setFocus();
     find<QPushButton>("cmdGo")->click();
     EXPECT_EQ(messages, std::vector<QString>{"Please enter the bitrate."});
     EXPECT_EQ(find<QLineEdit>("txtPathLossy")->text(), "");
