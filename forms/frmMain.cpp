@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <type_traits>
 #include <map>
 #include <string>
 #include <utility>
@@ -62,7 +63,17 @@ public:
         : Button(caption, parent), m_clicked(std::move(clicked)) {}
 
 protected:
-    void nextCheckState() override { m_clicked(); }
+    // Qt asks the selected option button of a group for its next state to clear it when another is
+    // selected; that is no click.
+    void nextCheckState() override {
+        if constexpr (std::is_same_v<Button, QRadioButton>) {
+            if (this->isChecked()) {
+                Button::nextCheckState();
+                return;
+            }
+        }
+        m_clicked();
+    }
 
 private:
     std::function<void()> m_clicked;
@@ -177,6 +188,24 @@ frmMain::frmMain(QWidget* parent)
     m_files->setFocus();
 }
 
+// The four mode buttons are one stop for the Tab key, as in a dialog: the focus lands on the
+// selected one, or on the first when none is, and goes on past the group (Qt's own step leaves a
+// group at once). The arrow keys move among them.
+bool frmMain::focusNextPrevChild(bool next) {
+    if (!QWidget::focusNextPrevChild(next))
+        return false;
+    auto* mode = qobject_cast<QAbstractButton*>(focusWidget());
+    if (mode != nullptr && mode->group() == m_modeGroup) {
+        QAbstractButton* selected = m_modeGroup->checkedButton();
+        QAbstractButton* stop =
+            selected != nullptr
+                ? selected
+                : made<QAbstractButton>(WindowDescription::optionGroupLeader().name);
+        stop->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    }
+    return true;
+}
+
 // Ctrl+Tab and Ctrl+PgDn go to the next page, Ctrl+Shift+Tab and Ctrl+PgUp to the one before, from
 // anywhere in the window, as a tab dialog's keys do.
 void frmMain::addPageKeys() {
@@ -224,6 +253,14 @@ void frmMain::makeControl(const ControlSpec& spec, int dpi) {
         m_modeGroup->addButton(static_cast<QRadioButton*>(created));
     if (spec.kind == ControlKind::FileList)
         m_files = static_cast<FileListView*>(created);
+    // On Linux a screen reader calls a drop-down list by its entry and the label that names it,
+    // which the design does not show.
+    if (spec.kind == ControlKind::DropDownList) {
+        auto* label = new QLabel(created->accessibleName(), created->parentWidget());
+        label->setGeometry(created->geometry());
+        label->setBuddy(created);
+        label->hide();
+    }
     if (spec.kind == ControlKind::Tabs) {
         m_tabs = static_cast<TabControl*>(created);
         for (const char* caption : WindowDescription::kPageCaptions)

@@ -76,12 +76,19 @@ public:
 };
 
 #ifdef _WIN32
-// The tool check finds an empty stand-in beside the program, as in the window tests; the script is
-// caught before anything could run it.
+// The tool check finds empty stand-ins beside the program, as in the window tests; the script is
+// caught before anything could run them.
 struct ToolForTheCheck {
-    std::filesystem::path tool = pathOf(platform::programFolder() + "\\wavpack.exe");
-    ToolForTheCheck() { writeFile(textOf(tool), ""); }
-    ~ToolForTheCheck() { std::filesystem::remove(tool); }
+    std::vector<std::filesystem::path> tools{pathOf(platform::programFolder() + "\\wavpack.exe"),
+                                             pathOf(platform::programFolder() + "\\wvunpack.exe")};
+    ToolForTheCheck() {
+        for (const auto& tool : tools)
+            writeFile(textOf(tool), "");
+    }
+    ~ToolForTheCheck() {
+        for (const auto& tool : tools)
+            std::filesystem::remove(tool);
+    }
     ToolForTheCheck(const ToolForTheCheck&) = delete;
     ToolForTheCheck& operator=(const ToolForTheCheck&) = delete;
 };

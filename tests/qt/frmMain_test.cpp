@@ -7,10 +7,12 @@
 #include "TabControl.h"
 #include "WavPackVersion.h"
 #include "WidgetTwips.h"
+#include "WindowDescription.h"
 #include "WindowTesting.h"
 #include "frmMain.h"
 #include "m_Folder.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -908,4 +910,107 @@ TEST_F(MainWindowTest, IsResizedAndLaidOutAtOnceBeforeShown) {
     window.resizeOuterTwips({3000, 3000});
     EXPECT_EQ(window.outerGeometryTwips().size(), QSizeF(6135, 6375)) << "snapped to the minimum";
     EXPECT_FALSE(window.isVisible());
+}
+
+// What a screen reader reads of each control: a role that says what it is, a name that says what
+// it is for (never a code name) and the tool tip as its description.
+TEST_F(MainWindowTest, EveryControlReadsAsWhatItIsForWithItsToolTipAsDescription) {
+    for (int page = 0; page < 3; ++page)
+        tabs()->setTab(page);
+    for (const WindowDescription::ControlSpec& spec : WindowDescription::mainWindowControls()) {
+        SCOPED_TRACE(spec.name);
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(find(spec.name));
+        ASSERT_NE(read, nullptr);
+        // Qt on Linux reads a drop-down list by its entry, named by the label related to it.
+        const auto labels = read->relations(QAccessible::Label);
+        const QString name = spec.kind == WindowDescription::ControlKind::DropDownList &&
+                                     !labels.empty()
+                                 ? labels.front().first->text(QAccessible::Name)
+                                 : read->text(QAccessible::Name);
+        EXPECT_EQ(name.toStdString(), WindowDescription::spokenName(spec));
+        EXPECT_NE(name, spec.name);
+        EXPECT_EQ(read->text(QAccessible::Description), spec.toolTip);
+    }
+    const struct {
+        const char* name;
+        QAccessible::Role role;
+        const char* spoken;
+    } roles[] = {
+        {"lvMp3", QAccessible::Tree, "Files"},
+        {"txtBitrate", QAccessible::EditableText, "Bitrate (kb/s)"},
+        {"txtOptLossy", QAccessible::EditableText, "Extra options"},
+        {"Command2", QAccessible::Button, "Browse for an output directory"},
+        {"chkDel", QAccessible::CheckBox, "Delete source file(s)"},
+        {"optVeryFast", QAccessible::RadioButton, "Very fast"},
+        {"SSTab1", QAccessible::Pane, "Job"},
+    };
+    for (const auto& expected : roles) {
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(find(expected.name));
+        EXPECT_EQ(read->role(), expected.role) << expected.name;
+        EXPECT_EQ(read->text(QAccessible::Name), expected.spoken) << expected.name;
+    }
+    QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(&window);
+    EXPECT_EQ(frame->role(), QAccessible::Window);
+    EXPECT_EQ(frame->text(QAccessible::Name), "Quendral");
+    for (int page = 0; page < 3; ++page) {
+        QAccessibleInterface* pane = QAccessible::queryAccessibleInterface(tabs()->page(page));
+        EXPECT_EQ(pane->role(), QAccessible::Pane) << page;
+        EXPECT_EQ(pane->text(QAccessible::Name), kPages[page]);
+    }
+}
+
+// Alt and a caption's letter, Enter on a button and Ctrl+Tab work from the keys alone, as real key
+// presses to the active window.
+TEST_F(MainWindowTest, TheKeysReachEveryControlAndPage) {
+    std::vector<QString> messages;
+    MessageBox::setShower([&messages](QWidget*, const QString& text) { messages.push_back(text); });
+    show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_TRUE(find("lvMp3")->hasFocus()) << "the list has the focus at start";
+    const auto press = [this](int key, Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
+        QTest::qWait(150); // a mnemonic clicks its button animated
+    };
+
+    press(Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(window.controller().values().checkValue("chkDel"), 1) << "Alt+D ticks the box";
+    press(Qt::Key_P, Qt::AltModifier);
+    EXPECT_TRUE(find("txtPath")->hasFocus()) << "the frame's letter gives its box the focus";
+    press(Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(window.controller().values().checkValue("chkDel"), 0) << "also from inside a box";
+    EXPECT_EQ(find<QLineEdit>("txtPath")->text(), "") << "the letter is not typed";
+
+    press(Qt::Key_H, Qt::AltModifier);
+    EXPECT_EQ(window.Tab(), 1);
+    press(Qt::Key_I, Qt::AltModifier);
+    EXPECT_TRUE(find("txtBitrate")->hasFocus()) << "the label's letter gives its box the focus";
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(window.Tab(), 2);
+    press(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(window.Tab(), 0) << "round to the first";
+    press(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(window.Tab(), 2);
+    press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(window.Tab(), 1);
+
+    tabs()->setTab(0);
+    find("chkRaw")->setFocus();
+    press(Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_TRUE(find("optNormal")->hasFocus())
+        << "Tab lands on the selected mode, not on "
+        << QApplication::focusWidget()->objectName().toStdString();
+    press(Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_TRUE(find("cmdGo")->hasFocus()) << "the four modes are one stop";
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(find("optNormal")->hasFocus());
+    press(Qt::Key_Down, Qt::NoModifier);
+    EXPECT_TRUE(window.controller().values().optionValue("optHigh")) << "the arrows go round them";
+
+    find("cmdGo")->setFocus();
+    press(Qt::Key_Return, Qt::NoModifier);
+    EXPECT_EQ(messages, std::vector<QString>{"Nothing to do!"}) << "Enter presses the focused Go";
+    press(Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(messages.size(), 2u) << "and so does Alt+G";
+    MessageBox::setShower({});
 }

@@ -93,7 +93,7 @@ ExpectedClass expectedClassOf(ControlKind kind) {
     case ControlKind::BoldCommand:
         return {"Button", BS_PUSHBUTTON};
     case ControlKind::PushToggle:
-        return {"Button", BS_AUTOCHECKBOX | BS_PUSHLIKE};
+        return {"Button", BS_CHECKBOX | BS_PUSHLIKE};
     case ControlKind::CheckBox:
         return {"Button", BS_3STATE};
     case ControlKind::OptionButton:
@@ -122,7 +122,7 @@ std::map<std::string, std::pair<double, double>> designOrigins() {
     std::map<std::string, std::pair<double, double>> origins{{"", {0, 0}}};
     const double tabsLeft = 6135 / 2.0 - 3008;
     for (const char* page : WindowDescription::kPageCaptions)
-        origins[page] = {tabsLeft, 2400};
+        origins[WindowDescription::plainCaption(page)] = {tabsLeft, 2400};
     for (const auto& spec : WindowDescription::mainWindowControls())
         if (spec.kind == ControlKind::Frame)
             origins[spec.name] = {origins.at(spec.parent).first + spec.place.left,
@@ -147,8 +147,12 @@ TEST_F(MainWindow, MakesEveryControlOfTheTableWithItsKindCaptionToolTipAndPlace)
         const ExpectedClass expected = expectedClassOf(spec.kind);
         EXPECT_EQ(classOf(control), expected.windowClass);
         EXPECT_EQ(styleOf(control) & 0xF & expected.typeBits, expected.typeBits & 0xF);
-        if (spec.kind != ControlKind::DropDownList && spec.kind != ControlKind::Tabs &&
-            spec.kind != ControlKind::FileList) {
+        const bool box =
+            spec.kind == ControlKind::TextBox || spec.kind == ControlKind::CentredTextBox;
+        if (box) {
+            EXPECT_EQ(textOf(control), window->controller().values().text(spec.name));
+        } else if (spec.kind != ControlKind::DropDownList && spec.kind != ControlKind::Tabs &&
+                   spec.kind != ControlKind::FileList) {
             EXPECT_EQ(textOf(control), spec.caption);
         }
         expectToolTip(toolTipOf(window->toolTips(), window->handle(), control), spec.toolTip);
