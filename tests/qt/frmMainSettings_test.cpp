@@ -292,6 +292,22 @@ TEST_F(MainWindowSettings, CheckBoxesRestoredToTwoAreGrayedExceptOnTop) {
     EXPECT_EQ(stored(f_INI::kControlSection, "frmMain.chkOntop.Value"), "0");
 }
 
+// A click on a box restored grayed ticks it, as on Windows: the click rule is the controller's,
+// not the three states Qt's box would go round.
+TEST_F(MainWindowSettings, ClicksOnABoxRestoredGrayedSaveTickedClearTicked) {
+    for (const auto& [clicks, saved] : {std::pair{1, "1"}, std::pair{2, "0"}, std::pair{3, "1"}}) {
+        writeSettings({}, {"frmMain.chkDel.Value=2"});
+        auto window = open();
+        show(*window);
+        auto* box = child<QCheckBox>(*window, "chkDel");
+        for (int click = 0; click < clicks; ++click)
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        EXPECT_NE(box->checkState(), Qt::PartiallyChecked) << clicks;
+        close(*window);
+        EXPECT_EQ(stored(f_INI::kControlSection, "frmMain.chkDel.Value"), saved) << clicks;
+    }
+}
+
 namespace {
 
 // The check boxes "Go" reads, page by page, and the extra-options box each page passes on.
