@@ -71,8 +71,8 @@ void GoAgainstPlainWrite(benchmark::State& state) {
     environment.showMessage = [](const std::string& text) { throw std::runtime_error(text); };
     environment.startScript = [](const std::string&, const std::string&) { return succeeded(); };
     JobBuilder::LosslessTab tab;
-    tab.copyTimeStamp = true;
-    tab.outputFolder = "/home/user/Music/Packed";
+    tab.common.copyTimeStamp = true;
+    tab.common.outputFolder = "/home/user/Music/Packed";
     Seconds go;
     Seconds plain;
     for (auto _ : state) {

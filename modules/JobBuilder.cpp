@@ -39,7 +39,8 @@ void appendIf(std::string& switches, bool condition, std::string_view text) {
         (switches += text) += ' ';
 }
 template <class Tab> void appendExtraOptions(std::string& switches, const Tab& tab) {
-    appendIf(switches, tab.useExtraOptions && !tab.extraOptions.empty(), tab.extraOptions);
+    appendIf(switches, tab.common.useExtraOptions && !tab.common.extraOptions.empty(),
+             tab.common.extraOptions);
 }
 
 // The raw-audio switch for each text of the list. WavPack 5 and later spell out the format (44.1
@@ -58,10 +59,10 @@ std::string switchString(const LosslessTab& tab, const ToolVersion& version) {
     appendIf(switches, tab.veryFast, "-ff");
     appendIf(switches, tab.fast, "-f");
     appendIf(switches, tab.high, "-h");
-    appendIf(switches, tab.deleteSource, "-d");
+    appendIf(switches, tab.common.deleteSource, "-d");
     appendIf(switches, tab.selfExtracting, "-e");
-    appendIf(switches, tab.copyTimeStamp, "-t");
-    appendIf(switches, tab.yesToOverwrite, "-y");
+    appendIf(switches, tab.common.copyTimeStamp, "-t");
+    appendIf(switches, tab.common.yesToOverwrite, "-y");
     for (const RawSwitch& raw : kRawSwitches)
         appendIf(switches, tab.rawMode && tab.rawFormat == raw.listText,
                  modern ? raw.modernSwitch : raw.designSwitch);
@@ -75,9 +76,9 @@ std::string switchString(const HybridTab& tab) {
     appendIf(switches, tab.highQuality, "-h");
     appendIf(switches, tab.correctionFile, "-c");
     appendIf(switches, tab.selfExtracting, "-e");
-    appendIf(switches, tab.deleteSource, "-d");
-    appendIf(switches, tab.copyTimeStamp, "-t");
-    appendIf(switches, tab.yesToOverwrite, "-y");
+    appendIf(switches, tab.common.deleteSource, "-d");
+    appendIf(switches, tab.common.copyTimeStamp, "-t");
+    appendIf(switches, tab.common.yesToOverwrite, "-y");
     appendExtraOptions(switches, tab);
     return switches;
 }
@@ -85,9 +86,9 @@ std::string switchString(const HybridTab& tab) {
 std::string switchString(const UnpackTab& tab) {
     std::string switches;
     appendIf(switches, tab.verifyOnly, "-v");
-    appendIf(switches, !tab.verifyOnly && tab.deleteSource, "-d");
-    appendIf(switches, !tab.verifyOnly && tab.copyTimeStamp, "-t");
-    appendIf(switches, !tab.verifyOnly && tab.yesToOverwrite, "-y");
+    appendIf(switches, !tab.verifyOnly && tab.common.deleteSource, "-d");
+    appendIf(switches, !tab.verifyOnly && tab.common.copyTimeStamp, "-t");
+    appendIf(switches, !tab.verifyOnly && tab.common.yesToOverwrite, "-y");
     appendExtraOptions(switches, tab);
     return switches;
 }
@@ -95,9 +96,9 @@ std::string switchString(const UnpackTab& tab) {
 // Verifying writes nothing, so it has no output folder.
 template <class Tab> bool outputFolderUsed(const Tab& tab) {
     if constexpr (std::is_same_v<Tab, UnpackTab>)
-        return !tab.outputFolder.empty() && !tab.verifyOnly;
+        return !tab.common.outputFolder.empty() && !tab.verifyOnly;
     else
-        return !tab.outputFolder.empty();
+        return !tab.common.outputFolder.empty();
 }
 
 bool selfExtractingAsked(const ActiveTab& tab) {
@@ -128,9 +129,9 @@ template <class Tab> std::vector<PassedText> passedTexts(Tab& tab) {
     if constexpr (std::is_same_v<Tab, HybridTab>)
         texts.push_back({tab.bitrate, kBitrateLineBreak, kBitrateCodePage});
     if (outputFolderUsed(tab))
-        texts.push_back({tab.outputFolder, kOutputFolderLineBreak});
-    if (tab.useExtraOptions)
-        texts.push_back({tab.extraOptions, kExtraOptionsLineBreak, kExtraOptionsCodePage});
+        texts.push_back({tab.common.outputFolder, kOutputFolderLineBreak});
+    if (tab.common.useExtraOptions)
+        texts.push_back({tab.common.extraOptions, kExtraOptionsLineBreak, kExtraOptionsCodePage});
     return texts;
 }
 
@@ -342,9 +343,9 @@ JobPlan planJob(std::span<const ListEntry> entries, const ActiveTab& tab,
     ActiveTab cleanedTab = tab;
     const CleanedBoxes cleaned = std::visit(
         [](auto& t) {
-            t.outputFolder = m_Main::CleanString(t.outputFolder);
-            t.extraOptions = m_Main::CleanString(t.extraOptions);
-            return CleanedBoxes{t.outputFolder, t.extraOptions};
+            t.common.outputFolder = m_Main::CleanString(t.common.outputFolder);
+            t.common.extraOptions = m_Main::CleanString(t.common.extraOptions);
+            return CleanedBoxes{t.common.outputFolder, t.common.extraOptions};
         },
         cleanedTab);
     plan.refusal = lineBreakRefusal(cleanedTab);

@@ -16,20 +16,25 @@
 namespace JobBuilder {
 
 // What each job takes from its page; which control gives each value is the window's business.
+// The options every job has:
+struct CommonOptions {
+    bool deleteSource = false;
+    bool copyTimeStamp = false;
+    bool yesToOverwrite = false;
+    bool useExtraOptions = false;
+    std::string extraOptions;
+    std::string outputFolder;
+};
+
 // The "Normal" mode, and no mode at all, add no switch.
 struct LosslessTab {
     bool veryFast = false;
     bool fast = false;
     bool high = false;
-    bool deleteSource = false;
     bool selfExtracting = false;
-    bool copyTimeStamp = false;
-    bool yesToOverwrite = false;
     bool rawMode = false;
     std::string rawFormat; // the raw-mode list's entry, "stereo" or "mono"
-    bool useExtraOptions = false;
-    std::string extraOptions;
-    std::string outputFolder;
+    CommonOptions common;
 };
 
 struct HybridTab {
@@ -37,22 +42,12 @@ struct HybridTab {
     bool highQuality = false;
     bool correctionFile = false;
     bool selfExtracting = false;
-    bool deleteSource = false;
-    bool copyTimeStamp = false;
-    bool yesToOverwrite = false;
-    bool useExtraOptions = false;
-    std::string extraOptions;
-    std::string outputFolder;
+    CommonOptions common;
 };
 
 struct UnpackTab {
     bool verifyOnly = false;
-    bool deleteSource = false;
-    bool copyTimeStamp = false;
-    bool yesToOverwrite = false;
-    bool useExtraOptions = false;
-    std::string extraOptions;
-    std::string outputFolder;
+    CommonOptions common;
 };
 
 // The active job page with its values; index() is the page's index.

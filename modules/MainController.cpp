@@ -106,8 +106,9 @@ void MainController::run(Command command, const ControlSpec& button) {
         break;
     // The page's output-folder box; a cancelled dialog gives the empty text, which empties it.
     case Command::BrowseForFolder:
-        m_values.setText(WindowDescription::pageBoxes(WindowDescription::pageOf(button)).outputFolder,
-                         m_surface.browseForFolder(WindowDescription::kFolderDialogTitle));
+        m_values.setText(
+            WindowDescription::pageBoxes(WindowDescription::pageOf(button)).outputFolder,
+            m_surface.browseForFolder(WindowDescription::kFolderDialogTitle));
         break;
     case Command::None:
         break;
@@ -143,33 +144,33 @@ JobBuilder::ActiveTab MainController::activeJob(int page) const {
                                      .highQuality = ticked("chkHigh"),
                                      .correctionFile = ticked("chkCorrection"),
                                      .selfExtracting = ticked("chkSelfLossy"),
-                                     .deleteSource = ticked("chkDelLossy"),
-                                     .copyTimeStamp = ticked("chkTimeLossy"),
-                                     .yesToOverwrite = ticked("chkYesLossy"),
-                                     .useExtraOptions = ticked("chkOptLossy"),
-                                     .extraOptions = text("txtOptLossy"),
-                                     .outputFolder = text("txtPathLossy")};
+                                     .common = {.deleteSource = ticked("chkDelLossy"),
+                                                .copyTimeStamp = ticked("chkTimeLossy"),
+                                                .yesToOverwrite = ticked("chkYesLossy"),
+                                                .useExtraOptions = ticked("chkOptLossy"),
+                                                .extraOptions = text("txtOptLossy"),
+                                                .outputFolder = text("txtPathLossy")}};
     case 2:
         return JobBuilder::UnpackTab{.verifyOnly = ticked("chkVerify"),
-                                     .deleteSource = ticked("chkDelUnpack"),
-                                     .copyTimeStamp = ticked("chkTimeUnpack"),
-                                     .yesToOverwrite = ticked("chkYesUnpack"),
-                                     .useExtraOptions = ticked("chkOptUnpack"),
-                                     .extraOptions = text("txtOptUnpack"),
-                                     .outputFolder = text("txtPathUnpack")};
+                                     .common = {.deleteSource = ticked("chkDelUnpack"),
+                                                .copyTimeStamp = ticked("chkTimeUnpack"),
+                                                .yesToOverwrite = ticked("chkYesUnpack"),
+                                                .useExtraOptions = ticked("chkOptUnpack"),
+                                                .extraOptions = text("txtOptUnpack"),
+                                                .outputFolder = text("txtPathUnpack")}};
     default:
         return JobBuilder::LosslessTab{.veryFast = selected("optVeryFast"),
                                        .fast = selected("optFast"),
                                        .high = selected("optHigh"),
-                                       .deleteSource = ticked("chkDel"),
                                        .selfExtracting = ticked("chkSelf"),
-                                       .copyTimeStamp = ticked("chkTime"),
-                                       .yesToOverwrite = ticked("chkYes"),
                                        .rawMode = ticked("chkRaw"),
                                        .rawFormat = text("cmbRaw"),
-                                       .useExtraOptions = ticked("chkOpt"),
-                                       .extraOptions = text("txtOpt"),
-                                       .outputFolder = text("txtPath")};
+                                       .common = {.deleteSource = ticked("chkDel"),
+                                                  .copyTimeStamp = ticked("chkTime"),
+                                                  .yesToOverwrite = ticked("chkYes"),
+                                                  .useExtraOptions = ticked("chkOpt"),
+                                                  .extraOptions = text("txtOpt"),
+                                                  .outputFolder = text("txtPath")}};
     }
 }
 

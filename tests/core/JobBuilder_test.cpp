@@ -77,31 +77,31 @@ struct WorkedExample {
 std::vector<WorkedExample> workedExamples() {
     return {
         {"A: lossless, copy time stamp, Windows 98",
-         lossless([](LosslessTab& t) { t.copyTimeStamp = true; }), false,
+         lossless([](LosslessTab& t) { t.common.copyTimeStamp = true; }), false,
          "wavpack -t @C:\\TEMP\\filelist.tmp", std::nullopt},
         {"B: lossless, very fast, everything ticked, raw mono, Windows XP",
          lossless([](LosslessTab& t) {
-             
              t.veryFast = true;
-             t.deleteSource = t.selfExtracting = t.copyTimeStamp = t.yesToOverwrite = t.rawMode = true;
+             t.common.deleteSource = t.selfExtracting = t.common.copyTimeStamp =
+                 t.common.yesToOverwrite = t.rawMode = true;
              t.rawFormat = "mono";
-             t.outputFolder = "E:\\Out";
+             t.common.outputFolder = "E:\\Out";
          }),
          true, "wavpack -ff -d -e -t -y -r1 @C:\\TEMP\\filelist.tmp @C:\\TEMP\\outdir.tmp",
          "E:\\Out"},
         {"C: hybrid 320, high, correction, time stamp, Windows 2000", hybrid([](HybridTab& t) {
-             t.highQuality = t.correctionFile = t.copyTimeStamp = true;
-             t.outputFolder = "E:\\Out";
+             t.highQuality = t.correctionFile = t.common.copyTimeStamp = true;
+             t.common.outputFolder = "E:\\Out";
          }),
          true, "wavpack -b320 -h -c -t @C:\\TEMP\\filelist.tmp @C:\\TEMP\\outdir.tmp", "E:\\Out"},
         {"D: unpack, verify only, delete, output folder unused, NT 4", unpack([](UnpackTab& t) {
-             t.verifyOnly = t.deleteSource = true;
-             t.outputFolder = "E:\\Wav";
+             t.verifyOnly = t.common.deleteSource = true;
+             t.common.outputFolder = "E:\\Wav";
          }),
          true, "wvunpack -v @C:\\TEMP\\filelist.tmp", std::nullopt},
         {"E: unpack, delete, yes, output folder, Windows 95", unpack([](UnpackTab& t) {
-             t.deleteSource = t.yesToOverwrite = true;
-             t.outputFolder = "E:\\Wav";
+             t.common.deleteSource = t.common.yesToOverwrite = true;
+             t.common.outputFolder = "E:\\Wav";
          }),
          false, "wvunpack -d -y @C:\\TEMP\\filelist.tmp @C:\\TEMP\\outdir.tmp", "E:\\Wav"},
     };
@@ -121,7 +121,8 @@ TEST(JobPlan, WorkedExamples) {
 
 TEST(JobPlan, ExampleAIsExactlyTheseBytes) {
     const JobPlan plan =
-        planJob(kTwoEntries, lossless([](LosslessTab& t) { t.copyTimeStamp = true; }), batchContext());
+        planJob(kTwoEntries, lossless([](LosslessTab& t) { t.common.copyTimeStamp = true; }),
+                batchContext());
     EXPECT_EQ(plan.scriptText, "@echo off\r\nD:\r\ncd \"D:\\Audio\\Codec\"\r\nwavpack -t "
                                "@C:\\TEMP\\filelist.tmp\r\necho.\r\n");
 }
@@ -230,7 +231,7 @@ TEST(JobPlan, TextBeyondAsciiReachesEachReaderInItsOwnCodePage) {
         context.programFolder = row.programFolder;
         const JobPlan plan = planJob(row.entries, lossless([](LosslessTab&) {}), context);
         LosslessTab tab;
-        tab.outputFolder = row.outputFolder;
+        tab.common.outputFolder = row.outputFolder;
         const JobPlan withOutdir = planJob(row.entries, tab, context);
         const JobPlan& shown = row.outputFolder.empty() ? plan : withOutdir;
         EXPECT_FALSE(shown.refusal) << row.name << ": " << shown.refusal.value_or("");
@@ -261,15 +262,16 @@ TEST(JobPlan, RefusesWhatTheToolOrTheConsoleCantRead) {
          "wavpack 4.80.0 can't read the names of 2 of the files on this system; the first: "
          "C:\\Music\\\u03b1.wav. WavPack 5 and later read every name."},
         {"an older tool and an output folder beyond it", 4, kTwoEntries,
-         lossless([](LosslessTab& t) { t.outputFolder = "E:\\\u03b1"; }), "C:\\TEMP\\",
+         lossless([](LosslessTab& t) { t.common.outputFolder = "E:\\\u03b1"; }), "C:\\TEMP\\",
          "wavpack 4.80.0 can't read the output directory's name on this system. WavPack 5 and "
          "later read every name."},
         {"an older tool and a temporary folder beyond it", 4, kTwoEntries, LosslessTab{},
          "C:\\\u5c71\\",
          "wavpack 4.80.0 can't read the name of the temporary folder, "
          "C:\\\u5c71\\, on this system. WavPack 5 and later read every name."},
-        {"extra options the console can't read", 5, kTwoEntries,
-         lossless([](LosslessTab& t) { t.useExtraOptions = true, t.extraOptions = "-w Title=\u5c71"; }),
+        {"extra options the console can't read", 5, kTwoEntries, lossless([](LosslessTab& t) {
+             t.common.useExtraOptions = true, t.common.extraOptions = "-w Title=\u5c71";
+         }),
          "C:\\TEMP\\", kExtraOptionsCodePage},
         {"a bitrate the console can't read", 5, kTwoEntries,
          hybrid([](HybridTab& t) { t.bitrate = "\u0663\u0662\u0660"; }), "C:\\TEMP\\",
@@ -323,27 +325,32 @@ const WavPackVersion::ToolVersion kWavPack5{5, "wavpack 5.6.0"};
 TEST(JobPlan, LosslessSwitches) {
     const SwitchRow rows[] = {
         {"normal, nothing ticked: one blank before @", LosslessTab{}, ""},
-        {"very fast", lossless([](LosslessTab& t) { t.veryFast = true; }),
-         "-ff "},
+        {"very fast", lossless([](LosslessTab& t) { t.veryFast = true; }), "-ff "},
         {"fast", lossless([](LosslessTab& t) { t.fast = true; }), "-f "},
         {"high", lossless([](LosslessTab& t) { t.high = true; }), "-h "},
-        {"delete", lossless([](LosslessTab& t) { t.deleteSource = true; }), "-d "},
+        {"delete", lossless([](LosslessTab& t) { t.common.deleteSource = true; }), "-d "},
         {"self-extracting", lossless([](LosslessTab& t) { t.selfExtracting = true; }), "-e "},
-        {"yes", lossless([](LosslessTab& t) { t.yesToOverwrite = true; }), "-y "},
+        {"yes", lossless([](LosslessTab& t) { t.common.yesToOverwrite = true; }), "-y "},
         {"raw stereo", lossless([](LosslessTab& t) { t.rawMode = true; }), "-r2 "},
         {"raw with a differently cased text adds nothing",
          lossless([](LosslessTab& t) { t.rawMode = true, t.rawFormat = "Mono"; }), ""},
         {"raw list at mono without the box ticked",
          lossless([](LosslessTab& t) { t.rawFormat = "mono"; }), ""},
-        {"extra options, cleaned",
-         lossless([](LosslessTab& t) { t.useExtraOptions = true, t.extraOptions = "  -x3 -m "; }), "-x3 -m "},
-        {"extra options ticked but blank",
-         lossless([](LosslessTab& t) { t.useExtraOptions = true, t.extraOptions = "   "; }), ""},
-        {"extra options not ticked", lossless([](LosslessTab& t) { t.extraOptions = "-x3"; }), ""},
+        {"extra options, cleaned", lossless([](LosslessTab& t) {
+             t.common.useExtraOptions = true, t.common.extraOptions = "  -x3 -m ";
+         }),
+         "-x3 -m "},
+        {"extra options ticked but blank", lossless([](LosslessTab& t) {
+             t.common.useExtraOptions = true, t.common.extraOptions = "   ";
+         }),
+         ""},
+        {"extra options not ticked",
+         lossless([](LosslessTab& t) { t.common.extraOptions = "-x3"; }), ""},
         {"all in order", lossless([](LosslessTab& t) {
-             t.high = true, 
-             t.deleteSource = t.selfExtracting = t.copyTimeStamp = t.yesToOverwrite = t.rawMode = t.useExtraOptions = true;
-             t.extraOptions = "-x6";
+             t.high = true, t.common.deleteSource = t.selfExtracting = t.common.copyTimeStamp =
+                                t.common.yesToOverwrite = t.rawMode = t.common.useExtraOptions =
+                                    true;
+             t.common.extraOptions = "-x6";
          }),
          "-h -d -e -t -y -r2 -x6 "},
     };
@@ -360,16 +367,20 @@ TEST(JobPlan, HybridSwitches) {
         {"high", hybrid([](HybridTab& t) { t.highQuality = true; }), "-b320 -h "},
         {"correction", hybrid([](HybridTab& t) { t.correctionFile = true; }), "-b320 -c "},
         {"self-extracting before delete",
-         hybrid([](HybridTab& t) { t.selfExtracting = t.deleteSource = true; }), "-b320 -e -d "},
-        {"time stamp", hybrid([](HybridTab& t) { t.copyTimeStamp = true; }), "-b320 -t "},
-        {"yes", hybrid([](HybridTab& t) { t.yesToOverwrite = true; }), "-b320 -y "},
-        {"extra options",
-         hybrid([](HybridTab& t) { t.useExtraOptions = true, t.extraOptions = " -n "; }), "-b320 -n "},
-        {"extra options not ticked", hybrid([](HybridTab& t) { t.extraOptions = "-n"; }), "-b320 "},
+         hybrid([](HybridTab& t) { t.selfExtracting = t.common.deleteSource = true; }),
+         "-b320 -e -d "},
+        {"time stamp", hybrid([](HybridTab& t) { t.common.copyTimeStamp = true; }), "-b320 -t "},
+        {"yes", hybrid([](HybridTab& t) { t.common.yesToOverwrite = true; }), "-b320 -y "},
+        {"extra options", hybrid([](HybridTab& t) {
+             t.common.useExtraOptions = true, t.common.extraOptions = " -n ";
+         }),
+         "-b320 -n "},
+        {"extra options not ticked", hybrid([](HybridTab& t) { t.common.extraOptions = "-n"; }),
+         "-b320 "},
         {"all in order", hybrid([](HybridTab& t) {
-             t.highQuality = t.correctionFile = t.selfExtracting = t.deleteSource = true;
-             t.copyTimeStamp = t.yesToOverwrite = t.useExtraOptions = true;
-             t.extraOptions = "-x";
+             t.highQuality = t.correctionFile = t.selfExtracting = t.common.deleteSource = true;
+             t.common.copyTimeStamp = t.common.yesToOverwrite = t.common.useExtraOptions = true;
+             t.common.extraOptions = "-x";
          }),
          "-b320 -h -c -e -d -t -y -x "},
     };
@@ -384,22 +395,24 @@ TEST(JobPlan, UnpackSwitches) {
     };
     const Row rows[] = {
         {"nothing ticked", UnpackTab{}, "@C:\\TEMP\\filelist.tmp"},
-        {"delete", unpack([](UnpackTab& t) { t.deleteSource = true; }),
+        {"delete", unpack([](UnpackTab& t) { t.common.deleteSource = true; }),
          "-d @C:\\TEMP\\filelist.tmp"},
-        {"time stamp", unpack([](UnpackTab& t) { t.copyTimeStamp = true; }),
+        {"time stamp", unpack([](UnpackTab& t) { t.common.copyTimeStamp = true; }),
          "-t @C:\\TEMP\\filelist.tmp"},
-        {"yes", unpack([](UnpackTab& t) { t.yesToOverwrite = true; }), "-y @C:\\TEMP\\filelist.tmp"},
+        {"yes", unpack([](UnpackTab& t) { t.common.yesToOverwrite = true; }),
+         "-y @C:\\TEMP\\filelist.tmp"},
         {"all but verify, with output folder", unpack([](UnpackTab& t) {
-             t.deleteSource = t.copyTimeStamp = t.yesToOverwrite = t.useExtraOptions = true;
-             t.extraOptions = "-m";
-             t.outputFolder = "E:\\Wav";
+             t.common.deleteSource = t.common.copyTimeStamp = t.common.yesToOverwrite =
+                 t.common.useExtraOptions = true;
+             t.common.extraOptions = "-m";
+             t.common.outputFolder = "E:\\Wav";
          }),
          "-d -t -y -m @C:\\TEMP\\filelist.tmp @C:\\TEMP\\outdir.tmp"},
         {"verify ignores the rest but the extra options", unpack([](UnpackTab& t) {
-             t.verifyOnly = t.deleteSource = t.copyTimeStamp = t.yesToOverwrite = t.useExtraOptions =
-                 true;
-             t.extraOptions = "-m";
-             t.outputFolder = "E:\\Wav";
+             t.verifyOnly = t.common.deleteSource = t.common.copyTimeStamp =
+                 t.common.yesToOverwrite = t.common.useExtraOptions = true;
+             t.common.extraOptions = "-m";
+             t.common.outputFolder = "E:\\Wav";
          }),
          "-v -m @C:\\TEMP\\filelist.tmp"},
     };
@@ -424,16 +437,17 @@ TEST(JobPlan, WavPack5ReadsRawAudioWithRawPcmAndTakesTheOtherSwitchesAlike) {
         {"raw list at mono without the box ticked",
          lossless([](LosslessTab& t) { t.rawFormat = "mono"; }), ""},
         {"lossless in order, raw in the old switch's place", lossless([](LosslessTab& t) {
-             t.veryFast = true, 
-             t.deleteSource = t.copyTimeStamp = t.yesToOverwrite = t.rawMode = t.useExtraOptions = true;
+             t.veryFast = true, t.common.deleteSource = t.common.copyTimeStamp =
+                                    t.common.yesToOverwrite = t.rawMode = t.common.useExtraOptions =
+                                        true;
              t.rawFormat = "mono";
-             t.extraOptions = "-x6";
+             t.common.extraOptions = "-x6";
          }),
          "-ff -d -t -y --raw-pcm=44100,16,1 -x6 "},
         {"hybrid as before", hybrid([](HybridTab& t) {
-             t.highQuality = t.correctionFile = t.deleteSource = true;
-             t.copyTimeStamp = t.yesToOverwrite = t.useExtraOptions = true;
-             t.extraOptions = "-x";
+             t.highQuality = t.correctionFile = t.common.deleteSource = true;
+             t.common.copyTimeStamp = t.common.yesToOverwrite = t.common.useExtraOptions = true;
+             t.common.extraOptions = "-x";
          }),
          "-b320 -h -c -d -t -y -x "},
     };
@@ -451,16 +465,18 @@ TEST(JobPlan, SelfExtractingIsRefusedBeforeAnythingIsWrittenOnlyByWavPack5AndLat
     };
     const std::string refusal = "wavpack 5.6.0 cannot create self-extracting executables. Untick "
                                 "\"Create self-extracting executable\" to go on.";
-    const auto self = [](LosslessTab& t) { t.selfExtracting = true, t.outputFolder = " E:\\Out "; };
+    const auto self = [](LosslessTab& t) {
+        t.selfExtracting = true, t.common.outputFolder = " E:\\Out ";
+    };
     const auto selfLossy = [](HybridTab& t) {
-        t.selfExtracting = true, t.outputFolder = " E:\\Out ";
+        t.selfExtracting = true, t.common.outputFolder = " E:\\Out ";
     };
     const Row rows[] = {
         {"lossless", lossless(self), kWavPack5, refusal},
         {"hybrid", hybrid(selfLossy), kWavPack5, refusal},
         {"hybrid without a bitrate: refused first, so nothing is written", hybrid([](HybridTab& t) {
              t.bitrate.clear();
-             t.selfExtracting = true, t.outputFolder = " E:\\Out ";
+             t.selfExtracting = true, t.common.outputFolder = " E:\\Out ";
          }),
          kWavPack5, refusal},
         {"a later generation, named as it answered",
@@ -474,8 +490,8 @@ TEST(JobPlan, SelfExtractingIsRefusedBeforeAnythingIsWrittenOnlyByWavPack5AndLat
          {4, "wavpack 4.80.0"},
          std::nullopt,
          true},
-        {"not ticked", lossless([](LosslessTab& t) { t.outputFolder = " E:\\Out "; }), kWavPack5,
-         std::nullopt},
+        {"not ticked", lossless([](LosslessTab& t) { t.common.outputFolder = " E:\\Out "; }),
+         kWavPack5, std::nullopt},
     };
     for (const auto& row : rows) {
         JobContext context = batchContext();
@@ -505,28 +521,28 @@ TEST(JobPlan, BoxesAreCleanedEvenWhenUnused) {
     };
     const Row rows[] = {
         {"blank-only output folder is emptied and not used",
-         lossless([](LosslessTab& t) { t.outputFolder = "    "; }),
+         lossless([](LosslessTab& t) { t.common.outputFolder = "    "; }),
          {"", ""},
          false},
         {"options cleaned though not ticked",
          lossless([](LosslessTab& t) {
-             t.extraOptions = " -x3\r\n";
-             t.outputFolder = " E:\\Out ";
+             t.common.extraOptions = " -x3\r\n";
+             t.common.outputFolder = " E:\\Out ";
          }),
          {"E:\\Out", "-x3"},
          true},
         {"hybrid boxes",
          hybrid([](HybridTab& t) {
-             t.outputFolder = "\nE:\\Out";
-             t.extraOptions = " ";
+             t.common.outputFolder = "\nE:\\Out";
+             t.common.extraOptions = " ";
          }),
          {"E:\\Out", ""},
          true},
         {"unpack boxes cleaned also under verify",
          unpack([](UnpackTab& t) {
              t.verifyOnly = true;
-             t.outputFolder = " E:\\Wav ";
-             t.extraOptions = " -m ";
+             t.common.outputFolder = " E:\\Wav ";
+             t.common.extraOptions = " -m ";
          }),
          {"E:\\Wav", "-m"},
          false},
@@ -580,33 +596,33 @@ TEST(JobPlan, RefusesLineBreaksOnlyInTextsItPassesOn) {
         std::optional<std::string> refusal;
     };
     const Row rows[] = {
-        {"output folder", lossless([](LosslessTab& t) { t.outputFolder = "E:\\a\r\nb"; }),
+        {"output folder", lossless([](LosslessTab& t) { t.common.outputFolder = "E:\\a\r\nb"; }),
          kOutputFolderLineBreak},
-        {"hybrid output folder", hybrid([](HybridTab& t) { t.outputFolder = "a\nb"; }),
+        {"hybrid output folder", hybrid([](HybridTab& t) { t.common.outputFolder = "a\nb"; }),
          kOutputFolderLineBreak},
         {"ticked extra options", unpack([](UnpackTab& t) {
-             t.useExtraOptions = true;
-             t.extraOptions = "-m\n-x";
+             t.common.useExtraOptions = true;
+             t.common.extraOptions = "-m\n-x";
          }),
          kExtraOptionsLineBreak},
         {"bitrate", hybrid([](HybridTab& t) { t.bitrate = "3\r20"; }), kBitrateLineBreak},
         {"output folder first", hybrid([](HybridTab& t) {
-             t.outputFolder = "a\nb";
-             t.useExtraOptions = true;
-             t.extraOptions = "a\nb";
+             t.common.outputFolder = "a\nb";
+             t.common.useExtraOptions = true;
+             t.common.extraOptions = "a\nb";
          }),
          kOutputFolderLineBreak},
-        {"extra options not ticked", lossless([](LosslessTab& t) { t.extraOptions = "-x\n-y"; }),
-         std::nullopt},
+        {"extra options not ticked",
+         lossless([](LosslessTab& t) { t.common.extraOptions = "-x\n-y"; }), std::nullopt},
         {"output folder of verify only", unpack([](UnpackTab& t) {
              t.verifyOnly = true;
-             t.outputFolder = "a\nb";
+             t.common.outputFolder = "a\nb";
          }),
          std::nullopt},
         {"line breaks at the ends are cleaned off", lossless([](LosslessTab& t) {
-             t.outputFolder = "\r\nE:\\Out\n";
-             t.useExtraOptions = true;
-             t.extraOptions = "\n-x\r";
+             t.common.outputFolder = "\r\nE:\\Out\n";
+             t.common.useExtraOptions = true;
+             t.common.extraOptions = "\n-x\r";
          }),
          std::nullopt},
     };
@@ -656,7 +672,8 @@ TEST(JobPlan, BatchQuotesOnlyArgumentsTheInterpreterWouldSplitOrActOn) {
     JobContext context = batchContext();
     context.temporaryFolder = "C:\\Documents and Settings\\Me\\Temp\\";
     const JobPlan plan =
-        planJob(kTwoEntries, lossless([](LosslessTab& t) { t.outputFolder = "E:\\My Out"; }), context);
+        planJob(kTwoEntries, lossless([](LosslessTab& t) { t.common.outputFolder = "E:\\My Out"; }),
+                context);
     EXPECT_EQ(jobLineOf(plan), "wavpack \"@C:\\Documents and Settings\\Me\\Temp\\filelist.tmp\" "
                                "\"@C:\\Documents and Settings\\Me\\Temp\\outdir.tmp\"");
     EXPECT_EQ(plan.outdirText, "E:\\My Out");
@@ -671,10 +688,10 @@ TEST(JobPlan, ShellScriptQuotesEveryPathAndKeepsSwitchesAsTyped) {
     context.pause = true; // the terminal waits instead
     const std::vector<ListEntry> entries = {{"/home/bob/Music/Bob's Band/", "01 - Intro.wav"}};
     const JobPlan plan = planJob(entries, lossless([](LosslessTab& t) {
-                                     t.copyTimeStamp = true;
-                                     t.useExtraOptions = true;
-                                     t.extraOptions = "-x3 -w 'Artist=Me'";
-                                     t.outputFolder = "/home/bob/Out Put";
+                                     t.common.copyTimeStamp = true;
+                                     t.common.useExtraOptions = true;
+                                     t.common.extraOptions = "-x3 -w 'Artist=Me'";
+                                     t.common.outputFolder = "/home/bob/Out Put";
                                  }),
                                  context);
     EXPECT_EQ(plan.scriptName, "go.sh");
@@ -804,11 +821,11 @@ TEST_F(JobRun, WhatIsWrittenCleanedAndStartedWhenARunEnds) {
         std::visit(
             [](auto& t) {
                 if constexpr (std::is_same_v<std::decay_t<decltype(t)>, LosslessTab>)
-                    t.outputFolder = " /out ", t.extraOptions = " -x ";
+                    t.common.outputFolder = " /out ", t.common.extraOptions = " -x ";
                 else if constexpr (std::is_same_v<std::decay_t<decltype(t)>, HybridTab>)
-                    t.outputFolder = " /out ", t.extraOptions = " -x ";
+                    t.common.outputFolder = " /out ", t.common.extraOptions = " -x ";
                 else
-                    t.outputFolder = " /out ", t.extraOptions = " -x ";
+                    t.common.outputFolder = " /out ", t.common.extraOptions = " -x ";
             },
             tab);
         return tab;
@@ -872,7 +889,7 @@ TEST_F(JobRun, WhatIsWrittenCleanedAndStartedWhenARunEnds) {
          false},
         {"line break in the output folder",
          kLocalEntries,
-         unpack([](UnpackTab& t) { t.outputFolder = "/out\n-y"; }),
+         unpack([](UnpackTab& t) { t.common.outputFolder = "/out\n-y"; }),
          true,
          true,
          {kOutputFolderLineBreak},
@@ -884,8 +901,8 @@ TEST_F(JobRun, WhatIsWrittenCleanedAndStartedWhenARunEnds) {
         {"line break in the extra options",
          kLocalEntries,
          lossless([](LosslessTab& t) {
-             t.useExtraOptions = true;
-             t.extraOptions = "-x\rrm x";
+             t.common.useExtraOptions = true;
+             t.common.extraOptions = "-x\rrm x";
          }),
          false,
          true,
@@ -932,7 +949,7 @@ TEST_F(JobRun, WhatIsWrittenCleanedAndStartedWhenARunEnds) {
          kLocalEntries,
          unpack([](UnpackTab& t) {
              t.verifyOnly = true;
-             t.outputFolder = "/out";
+             t.common.outputFolder = "/out";
          }),
          true,
          true,
@@ -988,7 +1005,8 @@ TEST_F(JobRun, EmptyListWritesNoFileAtAll) {
 // Linux's shell script.
 TEST_F(JobRun, ShellScriptIsExecutableWithLfLines) {
     const JobOutcome outcome =
-        runJob(kLocalEntries, lossless([](LosslessTab& t) { t.outputFolder = "/out"; }), environment());
+        runJob(kLocalEntries, lossless([](LosslessTab& t) { t.common.outputFolder = "/out"; }),
+               environment());
     ASSERT_TRUE(outcome.started);
     EXPECT_EQ(temp("go.sh"), "#!/bin/sh\ncd " + shellQuote(m_root / "program") + "\nwavpack " +
                                  shellQuote("@" + m_temp + "filelist.tmp") + " -o " +
@@ -1079,9 +1097,10 @@ TEST_F(JobRun, BatchFileEndsInPauseOnEveryNtFamilyWindows) {
         }
         local.programFolder = m_root / "Codec";
 
-        ASSERT_TRUE(
-            runJob(kTwoEntries, lossless([](LosslessTab& t) { t.outputFolder = "E:\\Out"; }), local)
-                .started)
+        ASSERT_TRUE(runJob(kTwoEntries,
+                           lossless([](LosslessTab& t) { t.common.outputFolder = "E:\\Out"; }),
+                           local)
+                        .started)
             << row.system;
 
         const std::string folder = m_root / "Codec";

@@ -96,7 +96,7 @@ protected:
     std::string packSources() {
         const std::string packed = m_root.makeFolder("packed");
         LosslessTab pack;
-        pack.outputFolder = packed;
+        pack.common.outputFolder = packed;
         run(sources(), pack);
         return packed;
     }
@@ -116,8 +116,8 @@ TEST_F(JobEndToEnd, LosslessBesideTheSourcesAndIntoAnOutputFolder) {
     const std::string out = m_root.makeFolder("Out Put");
     LosslessTab high;
     high.high = true;
-    high.copyTimeStamp = true;
-    high.outputFolder = " " + out + " ";
+    high.common.copyTimeStamp = true;
+    high.common.outputFolder = " " + out + " ";
     run(sources(), high);
     EXPECT_EQ(namesIn(out), packedNames({".wv"}));
     expectVerified(out + kSeparator);
@@ -128,14 +128,14 @@ TEST_F(JobEndToEnd, HybridWritesCorrectionFilesOnlyWhenAsked) {
     HybridTab tab;
     tab.bitrate = "256";
     tab.correctionFile = true;
-    tab.outputFolder = withCorrection;
+    tab.common.outputFolder = withCorrection;
     run(sources(), tab);
     EXPECT_EQ(namesIn(withCorrection), packedNames({".wv", ".wvc"}));
     expectVerified(withCorrection + kSeparator);
 
     const std::string lossy = m_root.makeFolder("hybrid");
     tab.correctionFile = false;
-    tab.outputFolder = lossy;
+    tab.common.outputFolder = lossy;
     run(sources(), tab);
     EXPECT_EQ(namesIn(lossy), packedNames({".wv"}));
     expectVerified(lossy + kSeparator);
@@ -146,8 +146,8 @@ TEST_F(JobEndToEnd, UnpackRestoresTheSourcesExactly) {
 
     const std::string restored = m_root.makeFolder("restored");
     UnpackTab unpackTab;
-    unpackTab.copyTimeStamp = true;
-    unpackTab.outputFolder = restored;
+    unpackTab.common.copyTimeStamp = true;
+    unpackTab.common.outputFolder = restored;
     run(entriesWithExtension(packed + kSeparator, ".wv"), unpackTab);
     for (const auto& name : m_names)
         EXPECT_EQ(readFile(restored + kSeparator + name), readFile(m_music + name)) << name;
@@ -159,8 +159,8 @@ TEST_F(JobEndToEnd, VerifyOnlyWritesNoAudio) {
     const std::string unused = m_root.makeFolder("unused");
     UnpackTab verify;
     verify.verifyOnly = true;
-    verify.deleteSource = true;
-    verify.outputFolder = unused;
+    verify.common.deleteSource = true;
+    verify.common.outputFolder = unused;
     const std::vector<ListEntry> packedEntries = entriesWithExtension(packed + kSeparator, ".wv");
     run(packedEntries, verify);
     EXPECT_TRUE(namesIn(unused).empty());
@@ -178,13 +178,13 @@ TEST_F(JobEndToEnd, VerifyOnlyWritesNoAudio) {
 // those installed on the search path, on Windows the Windows builds beside the program.
 //
 // A page's state is every combination of its controls: each mode with a switch of its own, or
-// "Normal", which has none, as has a settings file that leaves no mode selected; every check box ticked or not (a grayed box counts as
-// not ticked; those that "Verify only" disables keep their ticks), each text of the raw list, and
-// the output folder empty or set. The extra-options box is the user's own command line and the
-// bitrate goes to the tool as typed, so they hold one value each (unticked, "320"): they are the
-// user's switches, not ours. States that give the same job line are one job; each distinct job runs
-// once, on its own files: 192 lossless, 64 hybrid and 17 unpack jobs, and the one refusal of a
-// self-extracting executable on each packing page.
+// "Normal", which has none, as has a settings file that leaves no mode selected; every check box
+// ticked or not (a grayed box counts as not ticked; those that "Verify only" disables keep their
+// ticks), each text of the raw list, and the output folder empty or set. The extra-options box is
+// the user's own command line and the bitrate goes to the tool as typed, so they hold one value
+// each (unticked, "320"): they are the user's switches, not ours. States that give the same job
+// line are one job; each distinct job runs once, on its own files: 192 lossless, 64 hybrid and 17
+// unpack jobs, and the one refusal of a self-extracting executable on each packing page.
 
 constexpr const char* kOutputMark = "<output folder>";
 
@@ -207,13 +207,13 @@ std::vector<ActiveTab> everyLosslessState() {
             tab.veryFast = mode == 0;
             tab.fast = mode == 1;
             tab.high = mode == 2;
-            tab.deleteSource = (bits & 1) != 0;
+            tab.common.deleteSource = (bits & 1) != 0;
             tab.selfExtracting = (bits & 2) != 0;
-            tab.copyTimeStamp = (bits & 4) != 0;
-            tab.yesToOverwrite = (bits & 8) != 0;
+            tab.common.copyTimeStamp = (bits & 4) != 0;
+            tab.common.yesToOverwrite = (bits & 8) != 0;
             tab.rawMode = (bits & 16) != 0;
             tab.rawFormat = (bits & 32) != 0 ? "mono" : "stereo";
-            tab.outputFolder = (bits & 64) != 0 ? kOutputMark : "";
+            tab.common.outputFolder = (bits & 64) != 0 ? kOutputMark : "";
             states.push_back(tab);
         }
     return states;
@@ -227,10 +227,10 @@ std::vector<ActiveTab> everyHybridState() {
         tab.highQuality = (bits & 1) != 0;
         tab.correctionFile = (bits & 2) != 0;
         tab.selfExtracting = (bits & 4) != 0;
-        tab.deleteSource = (bits & 8) != 0;
-        tab.copyTimeStamp = (bits & 16) != 0;
-        tab.yesToOverwrite = (bits & 32) != 0;
-        tab.outputFolder = (bits & 64) != 0 ? kOutputMark : "";
+        tab.common.deleteSource = (bits & 8) != 0;
+        tab.common.copyTimeStamp = (bits & 16) != 0;
+        tab.common.yesToOverwrite = (bits & 32) != 0;
+        tab.common.outputFolder = (bits & 64) != 0 ? kOutputMark : "";
         states.push_back(tab);
     }
     return states;
@@ -241,10 +241,10 @@ std::vector<ActiveTab> everyUnpackState() {
     for (unsigned bits = 0; bits < 32; ++bits) {
         UnpackTab tab;
         tab.verifyOnly = (bits & 1) != 0;
-        tab.deleteSource = (bits & 2) != 0;
-        tab.copyTimeStamp = (bits & 4) != 0;
-        tab.yesToOverwrite = (bits & 8) != 0;
-        tab.outputFolder = (bits & 16) != 0 ? kOutputMark : "";
+        tab.common.deleteSource = (bits & 2) != 0;
+        tab.common.copyTimeStamp = (bits & 4) != 0;
+        tab.common.yesToOverwrite = (bits & 8) != 0;
+        tab.common.outputFolder = (bits & 16) != 0 ? kOutputMark : "";
         states.push_back(tab);
     }
     return states;
@@ -254,11 +254,11 @@ std::string& outputBoxOf(ActiveTab& tab) {
     return std::visit(
         [](auto& t) -> std::string& {
             if constexpr (std::is_same_v<std::decay_t<decltype(t)>, LosslessTab>)
-                return t.outputFolder;
+                return t.common.outputFolder;
             else if constexpr (std::is_same_v<std::decay_t<decltype(t)>, HybridTab>)
-                return t.outputFolder;
+                return t.common.outputFolder;
             else
-                return t.outputFolder;
+                return t.common.outputFolder;
         },
         tab);
 }
@@ -327,10 +327,10 @@ struct PackResult {
 };
 PackResult expectedPacking(const ActiveTab& tab) {
     if (const auto* lossless = std::get_if<LosslessTab>(&tab))
-        return {lossless->deleteSource, lossless->copyTimeStamp, false,
+        return {lossless->common.deleteSource, lossless->common.copyTimeStamp, false,
                 lossless->rawMode && lossless->rawFormat == "mono" ? 1 : 2};
     const auto& hybrid = std::get<HybridTab>(tab);
-    return {hybrid.deleteSource, hybrid.copyTimeStamp, hybrid.correctionFile, 2};
+    return {hybrid.common.deleteSource, hybrid.common.copyTimeStamp, hybrid.correctionFile, 2};
 }
 
 std::string channelsOf(const std::string& packed) {
@@ -413,8 +413,8 @@ protected:
             return;
         }
         EXPECT_EQ(readFile(restored), waveFile(0));
-        EXPECT_EQ(fs::exists(done.source + "track.wv"), !tab.deleteSource);
-        EXPECT_EQ(hasOldTime(restored), tab.copyTimeStamp);
+        EXPECT_EQ(fs::exists(done.source + "track.wv"), !tab.common.deleteSource);
+        EXPECT_EQ(hasOldTime(restored), tab.common.copyTimeStamp);
     }
 
     // A self-extracting executable is refused: nothing is written, nothing is started.
