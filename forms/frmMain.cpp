@@ -421,7 +421,7 @@ void frmMain::saveSettings() {
 
 // Closing is never refused.
 void frmMain::closeEvent(QCloseEvent* event) {
-    saveSettings();
+    m_controller.saveAtClosing();
     event->accept();
 }
 

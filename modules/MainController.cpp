@@ -155,7 +155,13 @@ void MainController::load() {
 
 void MainController::save() {
     MainSettingsForm form(*this);
-    f_INI::SaveFormSettings(form, "", true);
+    (void)f_INI::SaveFormSettings(form, "", true);
+}
+
+void MainController::saveAtClosing() {
+    MainSettingsForm form(*this);
+    if (const Status saved = f_INI::SaveFormSettings(form, "", true); !saved)
+        m_surface.showMessage("The settings could not be saved: " + saved.reason() + ".");
 }
 
 void MainController::click(std::string_view button) {

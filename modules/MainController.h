@@ -95,8 +95,10 @@ public:
 
     // The saved settings, or the defaults when there are none; every rule holds after.
     void load();
-    // Writes the settings, as closing does.
+    // Writes the settings, as the end of the session does.
     void save();
+    // Writes the settings at closing, and says so when they could not be written.
+    void saveAtClosing();
     // A command button's click: the list's buttons, "About", "Go" and the browse buttons.
     void click(std::string_view button);
 

@@ -528,7 +528,7 @@ void frmMain::keepOnAScreen() {
 
 // Closing is never refused.
 void frmMain::close() {
-    m_controller.save();
+    m_controller.saveAtClosing();
     ::DestroyWindow(m_window);
 }
 
