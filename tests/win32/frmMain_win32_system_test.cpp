@@ -2,6 +2,7 @@
 // write to, two copies closing at once, jobs that overlap, the console, and the libraries it loads.
 #include "ProgramMessage.h"
 #include "SavingCopy.h"
+#include "SystemLibraryCopy.h"
 #include "ScopedSettingsFolder.h"
 #include "Win32Testing.h"
 #include "frmMain.h"
@@ -10,6 +11,7 @@
 
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <thread>
@@ -315,39 +317,60 @@ TEST_F(ConsoleStart, StartsInTheSystemFolder) {
     EXPECT_EQ(readFile(platform::widen(marker)), platform::narrow(system) + "\r\n");
 }
 
-// The program loads the system's own libraries, not one of the same name planted beside it, as a
-// download folder may hold: the visual styles' library, loaded when the first page is made.
+// The program loads the system's own libraries, never one of the same name planted beside it,
+// as a download folder may hold: a copy of this test program, lying beside two planted libraries,
+// loads them as the program does (tests/win32/SystemLibraryCopy.h). Wine prefers the libraries it
+// makes itself to any other of the same name; told to take others first (its per-program
+// overrides in the registry), it looks for them where Windows does, in the program's folder
+// first. The program itself can't show it under Wine: the
+// one library it loads as it starts, the visual styles' (uxtheme.dll), Wine's common controls
+// have loaded before, and the others only a user's action loads.
 TEST(SystemLibraries, ALibraryPlantedBesideTheProgramIsNotLoaded) {
     ScratchFolder folder;
-    const std::filesystem::path program = folder.path() / L"quendral.exe";
-    const std::filesystem::path planted = folder.path() / L"uxtheme.dll";
-    std::filesystem::copy_file(platform::widen(onDriveZ(QUENDRAL_PROGRAM)), program);
-    std::filesystem::copy_file(platform::widen(onDriveZ(QUENDRAL_PLANTED_LIBRARY)), planted);
+    wchar_t self[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    const std::filesystem::path program = folder.path() / L"copy.exe";
+    std::filesystem::copy_file(self, program);
+    const std::vector<std::filesystem::path> planted = {folder.path() / L"msimg32.dll",
+                                                        folder.path() / L"winmm.dll"};
+    for (const std::filesystem::path& library : planted)
+        std::filesystem::copy_file(platform::widen(onDriveZ(QUENDRAL_PLANTED_LIBRARY)), library);
     // The planted library leaves its mark when it is loaded.
     const std::filesystem::path check = folder.path() / L"check.dll";
-    std::filesystem::copy_file(planted, check);
+    std::filesystem::copy_file(planted[0], check);
     const HMODULE loaded = ::LoadLibraryW(check.c_str());
     ASSERT_NE(loaded, nullptr);
     ::FreeLibrary(loaded);
     ASSERT_TRUE(std::filesystem::exists(check.wstring() + L".loaded"));
 
-    const ScopedVariable exitWhenShown(L"QUENDRAL_EXIT_WHEN_SHOWN", "1");
-    // Wine prefers the libraries it makes itself to any of the same name; told to prefer others,
-    // it looks for them where Windows does.
-    const ScopedVariable wineOrder(L"WINEDLLOVERRIDES", "uxtheme=n,b");
+    // Under Wine, the copy (copy.exe) takes libraries of other makers first.
+    HKEY overrides = nullptr;
+    ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER,
+                                L"Software\\Wine\\AppDefaults\\copy.exe\\DllOverrides", 0,
+                                nullptr, 0, KEY_SET_VALUE, nullptr, &overrides, nullptr),
+              ERROR_SUCCESS);
+    for (const wchar_t* library : {L"msimg32", L"winmm"})
+        ::RegSetValueExW(overrides, library, 0, REG_SZ,
+                         reinterpret_cast<const BYTE*>(L"native,builtin"),
+                         sizeof(L"native,builtin"));
+    ::RegCloseKey(overrides);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    std::wstring commandLine = L"\"" + program.wstring() + L"\"";
+    std::wstring commandLine =
+        L"\"" + program.wstring() + L"\" " + platform::widen(kSystemLibraryCopyFlag);
     ASSERT_TRUE(::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
                                  nullptr, folder.path().c_str(), &startup, &process));
     ::CloseHandle(process.hThread);
-    ASSERT_EQ(::WaitForSingleObject(process.hProcess, 60'000), WAIT_OBJECT_0);
+    const bool ended = ::WaitForSingleObject(process.hProcess, 60'000) == WAIT_OBJECT_0;
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Wine\\AppDefaults\\copy.exe");
+    ASSERT_TRUE(ended);
     DWORD code = 1;
     ::GetExitCodeProcess(process.hProcess, &code);
     ::CloseHandle(process.hProcess);
-    EXPECT_EQ(code, 0u) << "the program showed its window";
-    EXPECT_FALSE(std::filesystem::exists(planted.wstring() + L".loaded"));
+    EXPECT_EQ(code, 0u) << "the system's libraries had the routines asked for";
+    for (const std::filesystem::path& library : planted)
+        EXPECT_FALSE(std::filesystem::exists(library.wstring() + L".loaded")) << library;
 }
 
 } // namespace

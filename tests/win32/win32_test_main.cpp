@@ -1,6 +1,7 @@
 // Runs the tests of the Windows windows with the common controls the program itself uses, or
 // stands for a copy of the program that one of them started.
 #include "SavingCopy.h"
+#include "SystemLibraryCopy.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
     ::InitCommonControlsEx(&controls);
     if (argc == 5 && std::string(argv[1]) == win32test::kSavingCopyFlag)
         return win32test::runSavingCopy(argv[2], argv[3], argv[4]);
+    if (argc == 2 && std::string(argv[1]) == win32test::kSystemLibraryCopyFlag)
+        return win32test::runSystemLibraryCopy();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
