@@ -452,6 +452,7 @@ HeldFolder heldJobFolder(const std::string& temporaryFolder, ScriptKind kind) {
     const std::string jobs = inFolder(temporaryFolder, kJobsFolder);
     for (int number = 1;; ++number) {
         const std::string folder = inFolder(jobs, std::to_string(number));
+        (void)platform::makeFolder(folder);
         if (auto hold = platform::JobFolderHold::take(folder))
             return {folder, std::move(hold)};
     }

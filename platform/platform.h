@@ -64,13 +64,15 @@ inline Status replaceFile(const std::string& path, const std::string& bytes,
 Status appendToFile(const std::string& path, const std::string& bytes);
 // Removes the file; false when it could not be removed.
 bool deleteFile(const std::string& path);
+// Makes the folder and those on its way to it; false when it is not there after.
+bool makeFolder(const std::string& path);
 // Removes the empty folder; false when it could not be removed.
 bool removeFolder(const std::string& path);
 
 // A hold on the folder of one job's files, taken before they are written, so that no other job
 // writes there while an earlier job's console may still read them. A console started while the
 // program keeps the hold inherits it and keeps the folder held until it ends; the copies of the
-// program recognise each other's holds. The folder is made when missing.
+// program recognise each other's holds.
 class JobFolderHold {
 public:
     // The hold, or nothing while a console of an earlier job, of this or another copy of the

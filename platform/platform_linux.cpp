@@ -375,6 +375,12 @@ bool deleteFile(const std::string& path) {
     return ::unlink(path.c_str()) == 0;
 }
 
+bool makeFolder(const std::string& path) {
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    return isDirectory(path).value_or(false);
+}
+
 bool removeFolder(const std::string& path) {
     return ::rmdir(path.c_str()) == 0;
 }
@@ -387,14 +393,13 @@ struct JobFolderHold::State {
 };
 
 std::unique_ptr<JobFolderHold> JobFolderHold::take(const std::string& folder) {
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return nullptr;
     }
-    // A folder that can't be opened is held by nobody; writing its files will say what is wrong.
+    // A folder that can't be opened (gone, say) is held by nobody; writing its files will say
+    // what is wrong.
     return std::unique_ptr<JobFolderHold>(new JobFolderHold(std::make_unique<State>(State{fd})));
 }
 

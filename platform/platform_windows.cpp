@@ -649,8 +649,6 @@ struct JobFolderHold::State {
 };
 
 std::unique_ptr<JobFolderHold> JobFolderHold::take(const std::string& folder) {
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(systemPath(folder)), ignored);
     SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     const HANDLE event =
         ::CreateEventW(&inheritable, TRUE, FALSE, objectNameFor(L"job", folder).c_str());
@@ -671,6 +669,12 @@ JobFolderHold::~JobFolderHold() {
         return;
     std::erase(keptHolds(), m_state->event);
     ::CloseHandle(m_state->event);
+}
+
+bool makeFolder(const std::string& path) {
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(systemPath(path)), error);
+    return isDirectory(path).value_or(false);
 }
 
 bool removeFolder(const std::string& path) {
