@@ -6,6 +6,7 @@
 #include "f_INI.h"
 #include "m_Main.h"
 
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -23,6 +24,10 @@ template <class... Visitors> Overloaded(Visitors...) -> Overloaded<Visitors...>;
 constexpr const char* kListFile = "filelist.tmp";
 constexpr const char* kOutdirFile = "outdir.tmp";
 constexpr const char* kCrLf = "\r\n";
+
+std::string scriptFileName(ScriptKind kind) {
+    return kind == ScriptKind::Batch ? "go.bat" : "go.sh";
+}
 
 // Unpacking takes the unpacker; both other jobs pack.
 std::string toolNameOf(const ActiveTab& tab) {
@@ -356,7 +361,7 @@ JobPlan planJob(std::span<const ListEntry> entries, const ActiveTab& tab,
     if (plan.refusal)
         return plan;
     plan.listText = toolFileBytes(listText(entries), context);
-    plan.scriptName = context.scriptKind == ScriptKind::Batch ? "go.bat" : "go.sh";
+    plan.scriptName = scriptFileName(context.scriptKind);
     if (!context.toolCommand) {
         plan.stopMessage = toolFile(toolNameOf(tab), context.scriptKind) + " not found!";
         return plan;
@@ -386,6 +391,55 @@ std::string consoleTitle(const ActiveTab& tab) {
 }
 
 namespace {
+
+// The folder in the temporary folder that holds the numbered folders of the jobs that start while
+// an earlier job's console may still read the files in the temporary folder itself.
+constexpr const char* kJobsFolder = "Quendral";
+
+std::string inFolder(const std::string& folder, const std::string& name) {
+    return folder + name + platform::kSeparator;
+}
+
+// Removes the numbered job folders that no console holds any more, with the job files in them,
+// and the folder of them once it is empty.
+void removeUnheldJobFolders(const std::string& temporaryFolder, ScriptKind kind) {
+    const std::string jobs = inFolder(temporaryFolder, kJobsFolder);
+    for (const platform::FoundEntry& entry : platform::findFiles(jobs + "*")) {
+        if (!entry.directory || entry.name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const std::string folder = inFolder(jobs, entry.name);
+        if (const auto hold = platform::JobFolderHold::take(folder)) {
+            for (const std::string& file : {std::string(kListFile), std::string(kOutdirFile),
+                                            scriptFileName(kind)})
+                (void)platform::deleteFile(folder + file);
+            (void)platform::removeFolder(folder);
+        }
+    }
+    (void)platform::removeFolder(jobs);
+}
+
+// The folder of a job's files, held until the job's console has them.
+struct HeldFolder {
+    std::string path;
+    std::unique_ptr<platform::JobFolderHold> hold;
+};
+
+// The temporary folder itself while no earlier job's console may still read the files there, so
+// that a job started alone has its files where they always were; else the first numbered folder
+// that no console holds. A command interpreter reads a running batch file from where it got to,
+// and a tool its list when it starts: new files under an earlier job would change that job.
+HeldFolder heldJobFolder(const std::string& temporaryFolder, ScriptKind kind) {
+    removeUnheldJobFolders(temporaryFolder, kind);
+    if (auto hold = platform::JobFolderHold::take(temporaryFolder))
+        return {temporaryFolder, std::move(hold)};
+    const std::string jobs = inFolder(temporaryFolder, kJobsFolder);
+    for (int number = 1;; ++number) {
+        const std::string folder = inFolder(jobs, std::to_string(number));
+        (void)platform::makeFolder(folder);
+        if (auto hold = platform::JobFolderHold::take(folder))
+            return {folder, std::move(hold)};
+    }
+}
 
 ScriptStarter& scriptStarter() {
     static ScriptStarter starter = platform::startConsole;
@@ -417,14 +471,12 @@ JobOutcome runJob(std::span<const ListEntry> entries, const ActiveTab& tab,
     };
     if (entries.empty())
         return stop(kNothingToDo);
-    const std::string& folder = environment.temporaryFolder;
-    if (folder.empty())
+    if (environment.temporaryFolder.empty())
         return stop("No temporary folder for the job files: " + environment.whyNoTemporaryFolder +
                     ".");
 
     JobContext context;
     context.programFolder = environment.programFolder;
-    context.temporaryFolder = folder;
     context.scriptKind = environment.scriptKind;
     const std::string toolName = toolNameOf(tab);
     if (const auto tool = locateTool(environment, toolName)) {
@@ -432,6 +484,11 @@ JobOutcome runJob(std::span<const ListEntry> entries, const ActiveTab& tab,
         context.toolVersion = WavPackVersion::ask(tool->path, toolName);
     }
     context.pause = environment.isNTFamily;
+    // Held from here until the console has started: the version question's program is not to
+    // inherit the hold.
+    const HeldFolder jobFolder = heldJobFolder(environment.temporaryFolder, context.scriptKind);
+    const std::string& folder = jobFolder.path;
+    context.temporaryFolder = folder;
     const JobPlan plan = planJob(entries, tab, context);
     if (plan.refusal)
         return stop(*plan.refusal);

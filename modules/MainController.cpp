@@ -62,17 +62,20 @@ void MainController::load() {
     keepOnAScreen();
 }
 
+// Settings that could not be written are said once, at closing; the end of the session can't wait
+// for a message.
 void MainController::closing() {
-    save();
+    if (const Status saved = save(); !saved)
+        m_surface.showMessage("The settings could not be saved: " + saved.reason() + ".");
 }
 
 void MainController::sessionEnding() {
-    save();
+    (void)save();
 }
 
-void MainController::save() {
+Status MainController::save() {
     MainSettingsForm form = settingsForm();
-    f_INI::SaveFormSettings(form, "", true);
+    return f_INI::SaveFormSettings(form, "", true);
 }
 
 MainSettingsForm MainController::settingsForm() {

@@ -33,7 +33,8 @@ public:
     // The saved settings, or the defaults when there are none; every rule holds after, and the
     // window stands on a screen.
     void load();
-    // The window closes, or the desktop session ends with it open: the settings are saved.
+    // The window closes, or the desktop session ends with it open: the settings are saved; at
+    // closing the window says so when they could not be written.
     void closing();
     void sessionEnding();
 
@@ -45,7 +46,7 @@ public:
     WindowDescription::MainWindowLayout layout(WindowDescription::TwipSize client) const;
 
 private:
-    void save();
+    Status save();
     void run(WindowDescription::Command command, const WindowDescription::ControlSpec& button);
     void go();
     JobBuilder::ActiveTab activeJob(int page) const;

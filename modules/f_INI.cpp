@@ -34,7 +34,7 @@ std::string resolvedFile(const std::string& fileName) {
     return fileName.empty() ? defaultSettingsFile() : fileName;
 }
 
-// The profile writer's failures are not the store's concern: a key that can't be written is lost.
+// A key that can't be written is lost; the save's commit reports the first such failure.
 void writeKey(Settings& settings, const char* section, const std::string& key,
               const std::string& value) {
     (void)settings.write(section, key, value);
@@ -49,10 +49,10 @@ template <class Steps> void loading(const std::string& file, Steps steps) {
     const Settings settings(file, Settings::Purpose::Load);
     steps(settings);
 }
-template <class Steps> void saving(const std::string& file, Steps steps) {
+template <class Steps> Status saving(const std::string& file, Steps steps) {
     Settings settings(file, Settings::Purpose::Save);
     steps(settings);
-    (void)settings.commit();
+    return settings.commit();
 }
 
 // ---- Conversions -------------------------------------------------------------------------------
@@ -564,8 +564,8 @@ Status LoadFormPosition(Form& form, const std::string& file) {
     return LoadFormPosition(form, Settings(file, Settings::Purpose::Load));
 }
 
-void SaveFormSettings(Form& form, const std::string& fileName, bool saveTexts) {
-    saving(resolvedFile(fileName), [&](Settings& settings) {
+Status SaveFormSettings(Form& form, const std::string& fileName, bool saveTexts) {
+    return saving(resolvedFile(fileName), [&](Settings& settings) {
         SaveFormPosition(form, settings);
         SaveControlLayout(form, settings);
         SaveControlValues(form, settings, saveTexts);

@@ -73,8 +73,9 @@ Status LoadFormPosition(FormModel::Form& form, const std::string& file);
 
 // Everything above, in the order geometry, layouts, values, in one load or one save: the file is
 // read once, and a save writes it once. An empty file name means the default settings file. With
-// `deleteFlag` set the load removes the file instead and restores nothing.
-void SaveFormSettings(FormModel::Form& form, const std::string& fileName, bool saveTexts);
+// `deleteFlag` set the load removes the file instead and restores nothing. The save fails when
+// the file can't be written: its keys are lost then.
+Status SaveFormSettings(FormModel::Form& form, const std::string& fileName, bool saveTexts);
 void LoadFormSettings(FormModel::Form& form, const std::string& fileName, bool deleteFlag);
 
 } // namespace f_INI

@@ -64,6 +64,30 @@ inline Status replaceFile(const std::string& path, const std::string& bytes,
 Status appendToFile(const std::string& path, const std::string& bytes);
 // Removes the file; false when it could not be removed.
 bool deleteFile(const std::string& path);
+// Makes the folder and those on its way to it; false when it is not there after.
+bool makeFolder(const std::string& path);
+// Removes the empty folder; false when it could not be removed.
+bool removeFolder(const std::string& path);
+
+// A hold on the folder of one job's files, taken before they are written, so that no other job
+// writes there while an earlier job's console may still read them. A console started while the
+// program keeps the hold inherits it and keeps the folder held until it ends; the copies of the
+// program recognise each other's holds.
+class JobFolderHold {
+public:
+    // The hold, or nothing while a console of an earlier job, of this or another copy of the
+    // program, still holds the folder.
+    static std::unique_ptr<JobFolderHold> take(const std::string& folder);
+    // The program's own hold ends; a console's lives on.
+    ~JobFolderHold();
+    JobFolderHold(const JobFolderHold&) = delete;
+    JobFolderHold& operator=(const JobFolderHold&) = delete;
+
+private:
+    struct State;
+    explicit JobFolderHold(std::unique_ptr<State> state);
+    std::unique_ptr<State> m_state;
+};
 
 // The Windows version record as the version query fills it.
 struct OsVersionInfo {
@@ -113,11 +137,13 @@ namespace platform {
 
 // The settings file of the program with this title: on Linux in the user's configuration folder
 // ($XDG_CONFIG_HOME, else ~/.config), in a folder named after the title; on Windows beside the
-// program. The folder is made when the file is first written.
+// program while that file can be written there, else in the user's application data folder
+// (%APPDATA%), in a folder named after the title. The folder is made when the file is first
+// written.
 std::string settingsFile(const std::string& title);
 // Keeps the settings apart for tests: while a folder is given here, every settings file is
-// "<folder>/<title>.ini" on Linux and "<folder>\<title>.ini" on Windows. The empty text gives
-// the files their usual place again.
+// "<folder>/<title>.ini" on Linux, and on Windows "<folder>\<title>.ini" in place of the one
+// beside the program. The empty text gives the files their usual place again.
 void setSettingsFolderForTests(const std::string& folder);
 
 // One load or one save of an initialization file. A load reads the file once. A save reads it

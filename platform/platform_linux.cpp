@@ -18,6 +18,7 @@
 #include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -372,6 +373,41 @@ Status appendToFile(const std::string& path, const std::string& bytes) {
 
 bool deleteFile(const std::string& path) {
     return ::unlink(path.c_str()) == 0;
+}
+
+bool makeFolder(const std::string& path) {
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    return isDirectory(path).value_or(false);
+}
+
+bool removeFolder(const std::string& path) {
+    return ::rmdir(path.c_str()) == 0;
+}
+
+// A lock on the folder itself, through a descriptor that a terminal started meanwhile inherits:
+// the lock lives until the last process that holds the descriptor ends. A terminal that hands its
+// window to a server of its own ends at once and gives the lock up with it.
+struct JobFolderHold::State {
+    int fd = -1;
+};
+
+std::unique_ptr<JobFolderHold> JobFolderHold::take(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    // A folder that can't be opened (gone, say) is held by nobody; writing its files will say
+    // what is wrong.
+    return std::unique_ptr<JobFolderHold>(new JobFolderHold(std::make_unique<State>(State{fd})));
+}
+
+JobFolderHold::JobFolderHold(std::unique_ptr<State> state) : m_state(std::move(state)) {}
+
+JobFolderHold::~JobFolderHold() {
+    if (m_state->fd >= 0)
+        ::close(m_state->fd);
 }
 
 namespace {

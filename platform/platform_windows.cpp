@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
 
 namespace platform {
 
@@ -368,50 +370,169 @@ std::optional<std::string> inConsoleCodePage(std::string_view text) {
 // open files through routines that stop at MAX_PATH characters.
 const std::size_t kToolPathLimit = MAX_PATH - 1;
 
+namespace {
+
+// The handles of the job folders' holds that the program keeps now: a console started meanwhile
+// inherits them, and only them.
+std::vector<HANDLE>& keptHolds() {
+    static std::vector<HANDLE> holds;
+    return holds;
+}
+
+// The start of a process that inherits exactly the kept holds.
+class InheritedHolds {
+public:
+    InheritedHolds() {
+        if (keptHolds().empty())
+            return;
+        SIZE_T size = 0;
+        ::InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+        m_storage.resize(size);
+        m_list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(m_storage.data());
+        if (!::InitializeProcThreadAttributeList(m_list, 1, 0, &size) ||
+            !::UpdateProcThreadAttribute(m_list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
+                                         keptHolds().data(), keptHolds().size() * sizeof(HANDLE),
+                                         nullptr, nullptr))
+            m_list = nullptr;
+    }
+    ~InheritedHolds() {
+        if (m_list)
+            ::DeleteProcThreadAttributeList(m_list);
+    }
+    InheritedHolds(const InheritedHolds&) = delete;
+    InheritedHolds& operator=(const InheritedHolds&) = delete;
+
+    LPPROC_THREAD_ATTRIBUTE_LIST list() const { return m_list; }
+
+private:
+    std::vector<char> m_storage;
+    LPPROC_THREAD_ATTRIBUTE_LIST m_list = nullptr;
+};
+
+// How long a console is watched after it starts: long enough for an interpreter that may not run
+// (disabled by policy) to give up, short enough that the window does not seem to hang.
+constexpr DWORD kStartWatchMilliseconds = 300;
+
+// A console that ended within the watch, other than well, is a failure.
+Status judgeStart(HANDLE process) {
+    if (::WaitForSingleObject(process, kStartWatchMilliseconds) != WAIT_OBJECT_0)
+        return succeeded();
+    DWORD code = 0;
+    ::GetExitCodeProcess(process, &code);
+    if (code == 0)
+        return succeeded();
+    return Status::failure("cmd.exe ended at once with exit code " + std::to_string(code));
+}
+
+} // namespace
+
 // The command interpreter, from the system folder: one lying beside the program (a download
-// folder) must not run instead. It runs the batch file in a console window of its own, shown
-// normally with the focus, and learns the program folder from its variable, for a batch file that
-// can't spell the folder in the console's code page. It takes the first and last quote off the
-// command after /c, and keeps quotes around a path only when it holds none of its command
-// characters; quoted twice, a path such as "C:\Users\R&D\AppData\Local\Temp\go.bat" reaches it
-// whole. The window keeps the interpreter's own title.
-Status startConsole(const std::string& scriptPath, const std::string& /*title*/) {
+// folder) must not run instead. It runs the batch file in a console window of its own, titled as
+// given and shown normally with the focus, and learns the program folder from its variable, for a
+// batch file that can't spell the folder in the console's code page. It takes the first and last
+// quote off the command after /c, and keeps quotes around a path only when it holds none of its
+// command characters; quoted twice, a path such as "C:\Users\R&D\AppData\Local\Temp\go.bat"
+// reaches it whole. /d keeps the user's AutoRun commands out of the job, and it starts in the
+// system folder, never a network folder, of which it would print a warning first.
+Status startConsole(const std::string& scriptPath, const std::string& title) {
     ::SetEnvironmentVariableW(widen(kProgramFolderVariable).c_str(),
                               widen(programFolder()).c_str());
-    const std::wstring interpreter = systemFolder() + L"\\cmd.exe";
-    std::wstring commandLine = L"cmd.exe /c \"\"" + widen(scriptPath) + L"\"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_SHOWNORMAL;
+    const std::wstring folder = systemFolder();
+    const std::wstring interpreter = folder + L"\\cmd.exe";
+    std::wstring commandLine = L"cmd.exe /d /c \"\"" + widen(scriptPath) + L"\"\"";
+    std::wstring windowTitle = widen(title);
+    const InheritedHolds holds;
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.cb = sizeof startup;
+    startup.StartupInfo.dwFlags = STARTF_USESHOWWINDOW;
+    startup.StartupInfo.wShowWindow = SW_SHOWNORMAL;
+    startup.StartupInfo.lpTitle = windowTitle.data();
+    startup.lpAttributeList = holds.list();
     PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(interpreter.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                          CREATE_NEW_CONSOLE, nullptr, nullptr, &startup, &process))
+    if (!::CreateProcessW(interpreter.c_str(), commandLine.data(), nullptr, nullptr,
+                          holds.list() != nullptr,
+                          CREATE_NEW_CONSOLE | (holds.list() ? EXTENDED_STARTUPINFO_PRESENT : 0),
+                          nullptr, folder.c_str(), &startup.StartupInfo, &process))
         return failure("cannot start " + scriptPath);
     ::CloseHandle(process.hThread);
+    const Status started = judgeStart(process.hProcess);
     ::CloseHandle(process.hProcess);
-    return succeeded();
+    return started;
 }
 
 namespace {
+
 std::string settingsFolderForTests;
+
+// Whether the settings file can be written there: opened for writing, or, when missing, made and
+// removed again at once.
+bool canWriteFile(const std::string& path) {
+    const HANDLE file =
+        ::CreateFileW(systemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    const bool made = ::GetLastError() != ERROR_ALREADY_EXISTS;
+    ::CloseHandle(file);
+    if (made)
+        ::DeleteFileW(systemPath(path).c_str());
+    return true;
+}
+
+// The user's roaming application data folder, as the system tells every program through the
+// environment; empty when it does not.
+std::string applicationDataFolder() {
+    return narrow(systemText([](wchar_t* buffer, DWORD size) {
+        return ::GetEnvironmentVariableW(L"APPDATA", buffer, size);
+    }));
+}
+
 } // namespace
 
-// The settings file stands next to the program.
+// Beside the program, as long as the program's folder takes it; a program unpacked into a folder
+// that only administrators may change (Program Files) keeps its settings with the user instead.
 std::string settingsFile(const std::string& title) {
     const std::string folder =
         settingsFolderForTests.empty() ? programFolder() : settingsFolderForTests;
-    return folder + "\\" + title + ".ini";
+    const std::string beside = folder + "\\" + title + ".ini";
+    const std::string userFolder = applicationDataFolder();
+    if (userFolder.empty() || canWriteFile(beside))
+        return beside;
+    return userFolder + "\\" + title + "\\" + title + ".ini";
 }
 
 void setSettingsFolderForTests(const std::string& folder) {
     settingsFolderForTests = folder;
 }
 
-// The Windows profile routines take each key by itself and keep the file consistent on their own:
-// a session reads and writes through them key by key, and its commit reports the first failure.
+namespace {
+
+// The name of a kernel object that stands for the file or folder at the path, the same in every
+// copy of the program of this user's session: the letters' case and the path's spelling left aside.
+std::wstring objectNameFor(const wchar_t* purpose, const std::string& path) {
+    std::wstring full = systemText([wide = widen(path)](wchar_t* buffer, DWORD size) {
+        return ::GetFullPathNameW(wide.c_str(), size, buffer, nullptr);
+    });
+    ::CharLowerBuffW(full.data(), static_cast<DWORD>(full.size()));
+    // Object names can't hold a backslash and are limited in length: the path goes in hashed.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const wchar_t c : full)
+        hash = (hash ^ static_cast<std::uint16_t>(c)) * 1099511628211ull;
+    wchar_t digits[17] = {};
+    ::wsprintfW(digits, L"%08x%08x", static_cast<unsigned>(hash >> 32),
+                static_cast<unsigned>(hash));
+    return std::wstring(L"Local\\Quendral ") + purpose + L" " + digits;
+}
+
+} // namespace
+
+// The Windows profile routines take each key by itself: a session reads and writes through them
+// key by key, and its commit reports the first failure. A mutex named after the file keeps the
+// sessions of all copies of the program apart, so that two copies closing at once don't
+// interleave their keys and each save lands whole.
 struct ProfileSession::State {
     std::string file;
+    HANDLE mutex = nullptr;
     Status written = succeeded();
     bool unicode = false; // the file is known to be UTF-16
 
@@ -464,10 +585,26 @@ Status makeUnicodeFile(const std::string& path) {
 
 } // namespace
 
-ProfileSession::ProfileSession(const std::string& file, Purpose)
-    : m_state(std::make_unique<State>(State{file, succeeded()})) {}
+ProfileSession::ProfileSession(const std::string& file, Purpose purpose)
+    : m_state(std::make_unique<State>(State{file})) {
+    m_state->mutex = ::CreateMutexW(nullptr, FALSE, objectNameFor(L"settings", file).c_str());
+    // A copy that ended in the middle of its save leaves the mutex abandoned, and this one owns it.
+    if (m_state->mutex)
+        ::WaitForSingleObject(m_state->mutex, INFINITE);
+    // The profile writer makes the file but not its folder.
+    if (purpose == Purpose::Save) {
+        const auto cut = file.find_last_of("\\/");
+        if (cut != std::string::npos)
+            ::CreateDirectoryW(systemPath(file.substr(0, cut)).c_str(), nullptr);
+    }
+}
 
-ProfileSession::~ProfileSession() = default;
+ProfileSession::~ProfileSession() {
+    if (m_state->mutex) {
+        ::ReleaseMutex(m_state->mutex);
+        ::CloseHandle(m_state->mutex);
+    }
+}
 
 std::string ProfileSession::read(const std::string& section, const std::string& key,
                                  std::size_t bufferSize) const {
@@ -499,6 +636,49 @@ bool ProfileSession::write(const std::string& section, const std::string& key,
 
 Status ProfileSession::commit() {
     return m_state->written;
+}
+
+} // namespace platform
+
+namespace platform {
+
+// A named event, inheritable: it lives as long as a handle to it is open, in this program or in
+// a console that inherited it, and a second one of the same name can't be made meanwhile.
+struct JobFolderHold::State {
+    HANDLE event = nullptr;
+};
+
+std::unique_ptr<JobFolderHold> JobFolderHold::take(const std::string& folder) {
+    SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    const HANDLE event =
+        ::CreateEventW(&inheritable, TRUE, FALSE, objectNameFor(L"job", folder).c_str());
+    if (event && ::GetLastError() == ERROR_ALREADY_EXISTS) {
+        ::CloseHandle(event);
+        return nullptr;
+    }
+    // Without the event the folder is used as it always was, held by nobody.
+    if (event)
+        keptHolds().push_back(event);
+    return std::unique_ptr<JobFolderHold>(new JobFolderHold(std::make_unique<State>(State{event})));
+}
+
+JobFolderHold::JobFolderHold(std::unique_ptr<State> state) : m_state(std::move(state)) {}
+
+JobFolderHold::~JobFolderHold() {
+    if (!m_state->event)
+        return;
+    std::erase(keptHolds(), m_state->event);
+    ::CloseHandle(m_state->event);
+}
+
+bool makeFolder(const std::string& path) {
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(systemPath(path)), error);
+    return isDirectory(path).value_or(false);
+}
+
+bool removeFolder(const std::string& path) {
+    return ::RemoveDirectoryW(systemPath(path).c_str()) != 0;
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 // Draws Quendral's icons and the about window's WavPack picture: quendral_artwork <folder>.
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -50,10 +51,12 @@ QImage drawIcon(int size) {
     return image;
 }
 
-QImage drawWavPackPicture() {
-    QImage image(167, 90, QImage::Format_RGB32);
+// The picture at the standard DPI's size times `scale`, drawn at that size rather than grown.
+QImage drawWavPackPicture(double scale = 1) {
+    QImage image(qRound(167 * scale), qRound(90 * scale), QImage::Format_RGB32);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
     QLinearGradient sky(0, 0, 0, 90);
     sky.setColorAt(0, QColor(250, 250, 255));
     sky.setColorAt(1, QColor(205, 220, 240));
@@ -75,8 +78,65 @@ QImage drawWavPackPicture() {
     painter.drawText(QRect(0, 36, 167, 14), Qt::AlignCenter, "hybrid lossless audio");
     painter.setPen(QColor(150, 160, 180));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
+    painter.drawRect(QRectF(0, 0, 167, 90).adjusted(0, 0, -1, -1));
     return image;
+}
+
+void appendLittleEndian(QByteArray& bytes, quint32 value, int size) {
+    for (int byte = 0; byte < size; ++byte)
+        bytes.append(static_cast<char>((value >> (8 * byte)) & 0xFF));
+}
+
+// An image of an icon file as Windows reads it: 32 bits a pixel from the bottom row up, twice as
+// high as it is to make room for the mask after it, which the alpha channel makes unused.
+QByteArray iconBitmap(const QImage& image) {
+    const QImage pixels = image.convertToFormat(QImage::Format_ARGB32).mirrored();
+    const int maskRow = (image.width() + 31) / 32 * 4;
+    QByteArray bytes;
+    for (const quint32 field : {40u, quint32(image.width()), quint32(image.height() * 2)})
+        appendLittleEndian(bytes, field, 4);
+    appendLittleEndian(bytes, 1, 2);  // planes
+    appendLittleEndian(bytes, 32, 2); // bits a pixel
+    for (int field = 0; field < 6; ++field)
+        appendLittleEndian(bytes, 0, 4);
+    bytes.append(reinterpret_cast<const char*>(pixels.constBits()),
+                 static_cast<qsizetype>(pixels.sizeInBytes()));
+    bytes.append(QByteArray(maskRow * image.height(), '\0'));
+    return bytes;
+}
+
+// An icon file holding the images, the largest as PNG, as Windows takes from 256 px on.
+bool saveIcon(const QList<QImage>& images, const QDir& folder, const QString& name) {
+    QByteArray header;
+    appendLittleEndian(header, 0, 2);
+    appendLittleEndian(header, 1, 2); // an icon, not a cursor
+    appendLittleEndian(header, static_cast<quint32>(images.size()), 2);
+    QByteArray data;
+    for (const QImage& image : images) {
+        QByteArray bytes;
+        if (image.width() >= 256) {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+        } else {
+            bytes = iconBitmap(image);
+        }
+        // A width or height of 256 is written as 0.
+        header.append(static_cast<char>(image.width() & 0xFF));
+        header.append(static_cast<char>(image.height() & 0xFF));
+        appendLittleEndian(header, 0, 2); // no palette
+        appendLittleEndian(header, 1, 2);
+        appendLittleEndian(header, 32, 2);
+        appendLittleEndian(header, static_cast<quint32>(bytes.size()), 4);
+        appendLittleEndian(header,
+                           static_cast<quint32>(6 + 16 * images.size() + data.size()), 4);
+        data += bytes;
+    }
+    QFile file(folder.filePath(name));
+    if (file.open(QIODevice::WriteOnly) && file.write(header + data) == header.size() + data.size())
+        return true;
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(name));
+    return false;
 }
 
 bool save(const QImage& image, const QDir& folder, const QString& name) {
@@ -110,9 +170,19 @@ int main(int argc, char** argv) {
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     const QImage smallIcon = drawIcon(16);
-    const bool saved = save(smallIcon, folder, "quendral.png") &&
-                       saveBytes(smallIcon, folder, "quendral-16.rgba") &&
-                       save(drawIcon(48), folder, "quendral-48.png") &&
-                       save(drawWavPackPicture(), folder, "wavpack.png");
+    bool saved = save(smallIcon, folder, "quendral.png") &&
+                 saveBytes(smallIcon, folder, "quendral-16.rgba") &&
+                 save(drawIcon(48), folder, "quendral-48.png") &&
+                 save(drawWavPackPicture(), folder, "wavpack.png") &&
+                 save(drawWavPackPicture(), folder, "wavpack.bmp");
+    // Windows picks the icon's image for the size it shows, from 16 px at 100 % to 256 px.
+    QList<QImage> icons;
+    for (const int size : {16, 20, 24, 32, 40, 48, 64, 256})
+        icons.append(drawIcon(size));
+    saved = saved && saveIcon(icons, folder, "quendral.ico");
+    // The about window's picture for the screens of 125, 150 and 200 %.
+    for (const int percent : {125, 150, 200})
+        saved = saved && save(drawWavPackPicture(percent / 100.0), folder,
+                              QString("wavpack-%1.bmp").arg(percent));
     return saved ? 0 : 1;
 }

@@ -12,6 +12,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -40,18 +42,30 @@ void placeAt(HWND control, WindowDescription::TwipPoint place, int dpi) {
                    Twips::toPixels(place.top, dpi), 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
 
-// The picture is drawn for the standard DPI and grows with the screen's.
+// The picture as drawn for the screen's DPI. For a DPI it was not drawn for, the nearest larger
+// drawing is shrunk to size, and beyond the largest that one grows.
 HBITMAP loadPicture(int dpi) {
+    struct Drawing {
+        int dpi;
+        int resource;
+    };
+    constexpr Drawing kDrawings[] = {{USER_DEFAULT_SCREEN_DPI, IDB_WAVPACK},
+                                     {120, IDB_WAVPACK_125},
+                                     {144, IDB_WAVPACK_150},
+                                     {192, IDB_WAVPACK_200}};
+    const auto larger = std::find_if(std::begin(kDrawings), std::end(kDrawings),
+                                     [dpi](const Drawing& drawing) { return drawing.dpi >= dpi; });
+    const Drawing& drawing = larger != std::end(kDrawings) ? *larger : std::end(kDrawings)[-1];
     auto* picture = static_cast<HBITMAP>(::LoadImageW(::GetModuleHandleW(nullptr),
-                                                      MAKEINTRESOURCEW(IDB_WAVPACK), IMAGE_BITMAP,
-                                                      0, 0, LR_DEFAULTCOLOR));
-    if (dpi == USER_DEFAULT_SCREEN_DPI)
+                                                      MAKEINTRESOURCEW(drawing.resource),
+                                                      IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+    if (drawing.dpi == dpi)
         return picture;
     BITMAP size{};
     ::GetObjectW(picture, sizeof size, &size);
     return static_cast<HBITMAP>(
-        ::CopyImage(picture, IMAGE_BITMAP, ::MulDiv(size.bmWidth, dpi, USER_DEFAULT_SCREEN_DPI),
-                    ::MulDiv(size.bmHeight, dpi, USER_DEFAULT_SCREEN_DPI), LR_COPYDELETEORG));
+        ::CopyImage(picture, IMAGE_BITMAP, ::MulDiv(size.bmWidth, dpi, drawing.dpi),
+                    ::MulDiv(size.bmHeight, dpi, drawing.dpi), LR_COPYDELETEORG));
 }
 
 } // namespace

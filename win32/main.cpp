@@ -1,4 +1,5 @@
 // Starts Quendral with its main window.
+#include "SystemRoutine.h"
 #include "frmMain.h"
 
 #include <commctrl.h>
@@ -13,6 +14,7 @@ static bool exitWhenShown() {
 }
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    loadLibrariesFromTheSystemFolderOnly();
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
                                         ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES |
                                             ICC_TAB_CLASSES | ICC_BAR_CLASSES};

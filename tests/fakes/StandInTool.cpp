@@ -13,6 +13,8 @@
 //                 process id as one line of "<its path>.pids", and goes on
 //   wait          waits for the programs it started to end
 //   hang          sleeps for half a minute
+//   job-sleep MS  sleeps MS milliseconds, unless it was only asked for its version (--version)
+//   title         notes the title of its console as one line of "<its path>.title"
 //   exit N        ends with status N
 // The standard output is in text mode, as the C runtime gives it to the real tools: a line ends
 // in CR LF.
@@ -93,6 +95,19 @@ int main(int argc, char** argv) {
                 ::WaitForSingleObject(process, INFINITE);
         } else if (verb == "hang") {
             ::Sleep(30'000);
+        } else if (verb == "job-sleep") {
+            if (!(argc == 2 && std::string(argv[1]) == "--version"))
+                ::Sleep(static_cast<DWORD>(std::stoul(rest)));
+        } else if (verb == "title") {
+            wchar_t title[512] = {};
+            const DWORD length = ::GetConsoleTitleW(title, std::size(title));
+            std::string bytes(static_cast<std::size_t>(::WideCharToMultiByte(
+                                  CP_UTF8, 0, title, static_cast<int>(length), nullptr, 0, nullptr,
+                                  nullptr)),
+                              '\0');
+            ::WideCharToMultiByte(CP_UTF8, 0, title, static_cast<int>(length), bytes.data(),
+                                  static_cast<int>(bytes.size()), nullptr, nullptr);
+            appendLine(self + L".title", bytes);
         } else if (verb == "exit") {
             return std::stoi(rest);
         }
