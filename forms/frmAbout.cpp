@@ -25,10 +25,20 @@ public:
     using QLabel::QLabel;
 
 protected:
+    // Qt's label hands its text to a text control when it is polished able to take the focus, or
+    // when it takes it, and that control draws the text a pixel higher at some DPIs than the
+    // other labels. So the label becomes a stop of the Tab key once polished, and the frame alone
+    // handles the focus coming.
+    bool event(QEvent* event) override {
+        const bool handled = QLabel::event(event);
+        if (event->type() == QEvent::Polish)
+            setFocusPolicy(Qt::TabFocus);
+        return handled;
+    }
     void focusInEvent(QFocusEvent* event) override {
         m_keyboardFocus =
             event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-        QLabel::focusInEvent(event);
+        QFrame::focusInEvent(event);
     }
     void paintEvent(QPaintEvent* event) override {
         QLabel::paintEvent(event);
@@ -149,8 +159,6 @@ void frmAbout::createControls() {
         const bool link = !WindowDescription::descriptionTarget(spec.index).empty();
         QLabel* label = addLabel(spec.name, spec.caption, spec.place.left, spec.place.top, link);
         label->setToolTip(spec.toolTip);
-        if (link)
-            label->setFocusPolicy(Qt::TabFocus);
         if (spec.index < 0)
             continue;
         m_descriptions[static_cast<std::size_t>(spec.index)] = label;
