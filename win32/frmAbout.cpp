@@ -166,19 +166,9 @@ void frmAbout::createControls() {
 }
 
 void frmAbout::layOut() {
-    ::DeleteObject(std::exchange(m_font, createWindowFont(m_dpi)));
-    ::DeleteObject(std::exchange(m_linkFont, createWindowFont(m_dpi, FW_NORMAL, true)));
-    for (const WindowDescription::AboutLabel& spec : WindowDescription::aboutLabels()) {
-        HWND label = labelOf(spec);
-        const bool link = spec.index >= 0 && inLinkLook(spec.index);
-        ::SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(link ? m_linkFont : m_font),
-                       FALSE);
-        placeAt(label, spec.place, m_dpi);
-        fitToCaption(label, m_font);
-    }
+    layOutLabels();
     const RECT rule = Twips::toPixels(WindowDescription::kRulePlace, m_dpi);
     ::SetWindowPos(m_rule, nullptr, rule.left, rule.top, rule.right - rule.left, 2, SWP_NOZORDER);
-
     HBITMAP picture = loadPicture(m_dpi);
     ::SendMessageW(m_picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture));
     ::DeleteObject(std::exchange(m_bitmap, picture));
@@ -191,6 +181,22 @@ void frmAbout::layOut() {
     ::SetWindowPos(m_window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     ::InvalidateRect(m_window, nullptr, TRUE);
+}
+
+// The fonts the labels had go once the labels have the new ones.
+void frmAbout::layOutLabels() {
+    HFONT oldFont = std::exchange(m_font, createWindowFont(m_dpi));
+    HFONT oldLinkFont = std::exchange(m_linkFont, createWindowFont(m_dpi, FW_NORMAL, true));
+    for (const WindowDescription::AboutLabel& spec : WindowDescription::aboutLabels()) {
+        HWND label = labelOf(spec);
+        const bool link = spec.index >= 0 && inLinkLook(spec.index);
+        ::SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(link ? m_linkFont : m_font),
+                       FALSE);
+        placeAt(label, spec.place, m_dpi);
+        fitToCaption(label, m_font);
+    }
+    ::DeleteObject(oldFont);
+    ::DeleteObject(oldLinkFont);
 }
 
 // The owner takes input again before this window goes, so that the system hands the activation

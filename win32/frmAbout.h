@@ -56,6 +56,7 @@ private:
     void createControls();
     // Fonts, picture, places and size for the window's DPI.
     void layOut();
+    void layOutLabels();
     void close();
     int descriptionIndexOf(HWND control) const;
     HWND labelOf(const WindowDescription::AboutLabel& spec) const;
