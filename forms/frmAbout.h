@@ -31,7 +31,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QLabel* addLabel(const QString& name, const QString& caption, double left, double top);
+    // A link label is a stop of the Tab key that Enter and Space open.
+    QLabel* addLabel(const QString& name, const QString& caption, double left, double top,
+                     bool link);
     void createControls();
     // What the controller asks of the window.
     void showLook(int index) override;

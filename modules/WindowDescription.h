@@ -189,6 +189,8 @@ std::span<const AboutLabel> aboutLabels();
 
 inline constexpr const char* kPictureName = "Picture1";
 inline constexpr const char* kPictureToolTip = "Visit the WavPack website";
+// What a screen reader calls the picture.
+inline constexpr const char* kPictureAccessibleName = "WavPack logo";
 inline constexpr TwipPoint kPicturePlace{64, 1304};
 // The horizontal rule between the texts and the picture.
 inline constexpr TwipRect kRulePlace{120, 1245, 2361, 30};

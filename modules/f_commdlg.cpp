@@ -109,7 +109,11 @@ WindowPosition centreOverOwner(const WindowRect& owner, const WindowRect& dialog
 }
 
 WindowPosition centreOnScreen(int screenWidth, int screenHeight, const WindowRect& dialog) {
-    return centreOverOwner({0, 0, screenWidth, screenHeight}, dialog);
+    return centreOnScreen({0, 0, screenWidth, screenHeight}, dialog);
+}
+
+WindowPosition centreOnScreen(const WindowRect& screen, const WindowRect& dialog) {
+    return centreOverOwner(screen, dialog);
 }
 
 } // namespace f_commdlg

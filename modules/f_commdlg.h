@@ -95,5 +95,7 @@ WindowPosition centreOverOwner(const WindowRect& owner, const WindowRect& dialog
 
 // Where the dialog goes to sit in the middle of a screen of this size.
 WindowPosition centreOnScreen(int screenWidth, int screenHeight, const WindowRect& dialog);
+// The same for a screen that stands anywhere on the desktop, as a second monitor does.
+WindowPosition centreOnScreen(const WindowRect& screen, const WindowRect& dialog);
 
 } // namespace f_commdlg

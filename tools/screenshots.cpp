@@ -1,10 +1,15 @@
-// Makes a picture of each job page and of the about window: quendral_screenshots <folder>.
+// Makes a picture of each job page and of the about window: as it opens, with the keyboard focus
+// moved to a link by Tab, and in a high-contrast palette with the mouse over the address:
+// quendral_screenshots <folder>.
 #include "TabControl.h"
 #include "frmAbout.h"
 #include "frmMain.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -17,6 +22,20 @@ bool save(QWidget& window, const QDir& folder, const char* name) {
         return true;
     std::fprintf(stderr, "cannot write %s\n", name);
     return false;
+}
+
+// Black, white text and yellow links, as the desktops' high-contrast themes draw them.
+QPalette highContrast() {
+    QPalette palette(Qt::white, Qt::black);
+    palette.setColor(QPalette::Link, Qt::yellow);
+    return palette;
+}
+
+void hover(QLabel& label) {
+    const QPointF inside(2, 2);
+    QMouseEvent move(QEvent::MouseMove, inside, label.mapToGlobal(inside), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&label, &move);
 }
 
 } // namespace
@@ -43,5 +62,17 @@ int main(int argc, char** argv) {
     }
     frmAbout about(false);
     about.show();
-    return save(about, folder, "about.png") ? 0 : 1;
+    if (!save(about, folder, "about.png"))
+        return 1;
+    QApplication::setActiveWindow(&about);
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &tab);
+    if (!save(about, folder, "about-focus.png"))
+        return 1;
+    about.close();
+    QApplication::setPalette(highContrast());
+    frmAbout dark(false);
+    dark.show();
+    hover(*dark.lblDescription(1));
+    return save(dark, folder, "about-high-contrast.png") ? 0 : 1;
 }

@@ -15,6 +15,17 @@ int dpiOf(HWND window) {
     return dpi != 0 ? static_cast<int>(dpi) : kStandardDpi;
 }
 
+void keepOwnLayout(HWND dialog) {
+    using Behaviour = BOOL WINAPI(HWND, DIALOG_DPI_CHANGE_BEHAVIORS, DIALOG_DPI_CHANGE_BEHAVIORS);
+    HMODULE user = ::GetModuleHandleW(L"user32.dll");
+    const FARPROC address = ::GetProcAddress(user, "SetDialogDpiChangeBehavior");
+    if (address == nullptr)
+        return;
+    // Through the type that stands for any routine, which converts to each without a warning.
+    auto* keep = reinterpret_cast<Behaviour*>(reinterpret_cast<void (*)()>(address));
+    keep(dialog, DDC_DISABLE_ALL, DDC_DISABLE_ALL);
+}
+
 // Place and size are rounded each on its own, as the Linux windows do, so both draw alike.
 RECT toPixels(const WindowDescription::TwipRect& twips, int dpi) {
     const int left = toPixels(twips.left, dpi);

@@ -14,6 +14,10 @@ int dpiOf(HWND window);
 
 RECT toPixels(const WindowDescription::TwipRect& twips, int dpi);
 
+// The dialog keeps the window's own layout when its DPI changes: the dialog manager neither
+// resizes it nor moves or re-fonts its controls. Systems before Windows 10 1703 do neither anyway.
+void keepOwnLayout(HWND dialog);
+
 } // namespace Twips
 
 // The size in pixels of the control's caption written in the font.

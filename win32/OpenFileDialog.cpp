@@ -4,6 +4,7 @@
 
 #include "SystemRoutine.h"
 #include "WideText.h"
+#include "WindowPlacement.h"
 
 #include <algorithm>
 #include <string>
@@ -47,10 +48,9 @@ LRESULT centre(int code, WPARAM wParam, bool overOwner) {
     if (code != HCBT_ACTIVATE)
         return 0;
     const auto dialog = reinterpret_cast<HWND>(wParam);
-    const WindowPosition place =
-        overOwner ? centreOverOwner(rectOf(state().owner), rectOf(dialog))
-                  : centreOnScreen(::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN),
-                                   rectOf(dialog));
+    const WindowPosition place = overOwner
+                                     ? centreOverOwner(rectOf(state().owner), rectOf(dialog))
+                                     : centreOnScreen(m_Main::screenOf(dialog), rectOf(dialog));
     ::SetWindowPos(dialog, nullptr, place.x, place.y, 0, 0,
                    SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOSIZE);
     ::UnhookWindowsHookEx(std::exchange(state().hook, nullptr));

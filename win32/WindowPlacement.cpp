@@ -1,8 +1,6 @@
 // Window placement helpers of m_Main: the top-most band and centring a window on its screen.
 #include "WindowPlacement.h"
 
-#include "f_commdlg.h"
-
 namespace m_Main {
 
 void SetTopMost(HWND window, int mode) {
@@ -30,11 +28,20 @@ void CenterForm(HWND window) {
     RECT outer{};
     if (!::GetWindowRect(window, &outer))
         return;
-    const f_commdlg::WindowPosition place =
-        f_commdlg::centreOnScreen(::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN),
-                                  {outer.left, outer.top, outer.right, outer.bottom});
+    const f_commdlg::WindowPosition place = f_commdlg::centreOnScreen(
+        screenOf(window), {outer.left, outer.top, outer.right, outer.bottom});
     ::SetWindowPos(window, nullptr, place.x, place.y, 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+f_commdlg::WindowRect screenOf(HWND window) {
+    HWND owner = window != nullptr ? ::GetWindow(window, GW_OWNER) : nullptr;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoW(
+        ::MonitorFromWindow(owner != nullptr ? owner : window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& area = monitor.rcMonitor;
+    return {area.left, area.top, area.right, area.bottom};
 }
 
 } // namespace m_Main

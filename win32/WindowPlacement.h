@@ -1,6 +1,8 @@
 // Window placement helpers of m_Main: the top-most band and centring a window on its screen.
 #pragma once
 
+#include "f_commdlg.h"
+
 #include <windows.h>
 
 namespace m_Main {
@@ -12,5 +14,9 @@ void SetTopMost(HWND window, int mode);
 // Centres the window's outer frame on its screen. A window that can't be moved (minimized or
 // maximized) stays where it is.
 void CenterForm(HWND window);
+
+// The monitor a window belongs on: its owner's when it has one, else its own; the primary monitor
+// for no window.
+f_commdlg::WindowRect screenOf(HWND window);
 
 } // namespace m_Main

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -29,6 +30,18 @@ constexpr int kFirstControlId = 100;
 
 std::string versionText() {
     return WindowDescription::versionText(QUENDRAL_VERSION_MAJOR, QUENDRAL_VERSION_MINOR);
+}
+
+bool highContrast() {
+    HIGHCONTRASTW setting{};
+    setting.cbSize = sizeof setting;
+    return ::SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof setting, &setting, 0) &&
+           (setting.dwFlags & HCF_HIGHCONTRASTON) != 0;
+}
+
+// A high-contrast theme pairs its text colours with the window colour, not the face of buttons.
+int backgroundColour() {
+    return highContrast() ? COLOR_WINDOW : COLOR_BTNFACE;
 }
 
 // The label takes the size of its caption.
@@ -68,27 +81,39 @@ HBITMAP loadPicture(int dpi) {
                     ::MulDiv(size.bmHeight, dpi, drawing.dpi), LR_COPYDELETEORG));
 }
 
+// The dotted frame of the keyboard focus, once the user works with the keyboard.
+void drawFocus(HWND link) {
+    if (::GetFocus() != link || (::SendMessageW(link, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS))
+        return;
+    RECT area{};
+    ::GetClientRect(link, &area);
+    HDC context = ::GetDC(link);
+    ::DrawFocusRect(context, &area);
+    ::ReleaseDC(link, context);
+}
+
+// Enter opens the link the focus is on, rather than reach the window as its default command.
+bool isEnterKey(LPARAM message) {
+    const auto* key = reinterpret_cast<const MSG*>(message);
+    return key != nullptr && key->message == WM_KEYDOWN && key->wParam == VK_RETURN;
+}
+
 } // namespace
 
 frmAbout::frmAbout(HWND owner, bool mainWindowOnTop) {
     WindowClass::registerOnce<frmAbout>(kWindowClass, 0);
-    const int dpi = Twips::dpiOf(owner);
-    const WindowDescription::TwipSize client = WindowDescription::kAboutClientSize;
-    RECT outer{0, 0, Twips::toPixels(client.width, dpi), Twips::toPixels(client.height, dpi)};
-    ::AdjustWindowRectExForDpi(&outer, kWindowStyle, FALSE, kWindowExtendedStyle,
-                               static_cast<UINT>(dpi));
-    m_window =
-        ::CreateWindowExW(kWindowExtendedStyle, kWindowClass,
-                          platform::widen(WindowDescription::kAboutCaption).c_str(), kWindowStyle,
-                          0, 0, outer.right - outer.left, outer.bottom - outer.top, owner, nullptr,
-                          ::GetModuleHandleW(nullptr), this);
+    // Made on its owner's screen, so that it has that screen's DPI from the start.
+    const f_commdlg::WindowRect screen = m_Main::screenOf(owner);
+    m_window = ::CreateWindowExW(kWindowExtendedStyle, kWindowClass,
+                                 platform::widen(WindowDescription::kAboutCaption).c_str(),
+                                 kWindowStyle, screen.left, screen.top, 0, 0, owner, nullptr,
+                                 ::GetModuleHandleW(nullptr), this);
     if (m_window == nullptr)
         throw std::runtime_error("the about window could not be made");
-    m_font = createWindowFont(Twips::dpiOf(m_window));
-    m_linkFont = createWindowFont(Twips::dpiOf(m_window), FW_NORMAL, true);
+    m_dpi = Twips::dpiOf(m_window);
     createControls();
     ::SetWindowTextW(m_version, platform::widen(versionText()).c_str());
-    fitToCaption(m_version, m_font);
+    layOut();
     m_Main::CenterForm(m_window);
     if (mainWindowOnTop)
         m_Main::SetTopMost(m_window, 1);
@@ -110,6 +135,7 @@ void frmAbout::show() {
 void frmAbout::showModal(HWND owner, bool mainWindowOnTop) {
     frmAbout about(owner, mainWindowOnTop);
     ::EnableWindow(owner, FALSE);
+    about.m_disabledOwner = owner;
     about.show();
     MSG message{};
     while (about.m_window != nullptr && ::GetMessageW(&message, nullptr, 0, 0) > 0) {
@@ -121,26 +147,22 @@ void frmAbout::showModal(HWND owner, bool mainWindowOnTop) {
     if (message.message == WM_QUIT)
         ::PostQuitMessage(static_cast<int>(message.wParam));
     ::EnableWindow(owner, TRUE);
-    ::SetActiveWindow(owner);
 }
 
 HWND frmAbout::addControl(const char* caption, DWORD style, int id) {
-    HWND control = ::CreateWindowExW(0, L"STATIC", platform::widen(caption).c_str(),
-                                     WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, m_window,
-                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                     ::GetModuleHandleW(nullptr), nullptr);
-    ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
-    return control;
+    return ::CreateWindowExW(0, L"STATIC", platform::widen(caption).c_str(),
+                             WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, m_window,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                             ::GetModuleHandleW(nullptr), nullptr);
 }
 
+// The labels that lead somewhere are stops of the Tab key, in the order they stand.
 void frmAbout::createControls() {
-    const int dpi = Twips::dpiOf(m_window);
     m_toolTips = WindowClass::createToolTips();
     int id = kFirstControlId;
     for (const WindowDescription::AboutLabel& spec : WindowDescription::aboutLabels()) {
-        HWND label = addControl(spec.caption, SS_LEFT | SS_NOTIFY, id++);
-        placeAt(label, spec.place, dpi);
-        fitToCaption(label, m_font);
+        const bool link = !WindowDescription::descriptionTarget(spec.index).empty();
+        HWND label = addControl(spec.caption, SS_LEFT | SS_NOTIFY | (link ? WS_TABSTOP : 0), id++);
         WindowClass::addToolTip(m_toolTips, m_window, label, spec.toolTip);
         if (spec.index < 0) {
             m_version = label;
@@ -150,18 +172,53 @@ void frmAbout::createControls() {
         ::SetWindowSubclass(label, linkProcedure, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
     }
     // The rule takes no mouse: moving over it is moving over the background.
-    const WindowDescription::TwipRect rule = WindowDescription::kRulePlace;
-    HWND line = addControl("", SS_ETCHEDHORZ, id++);
-    const RECT linePlace = Twips::toPixels(rule, dpi);
-    ::SetWindowPos(line, nullptr, linePlace.left, linePlace.top, linePlace.right - linePlace.left,
-                   2, SWP_NOZORDER);
-
-    m_bitmap = loadPicture(dpi);
-    m_picture = addControl("", SS_BITMAP | SS_NOTIFY, id++);
-    ::SendMessageW(m_picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_bitmap));
-    placeAt(m_picture, WindowDescription::kPicturePlace, dpi);
+    m_rule = addControl("", SS_ETCHEDHORZ, id++);
+    // A picture's own text is the name screen readers give it.
+    m_picture = addControl(WindowDescription::kPictureAccessibleName, SS_BITMAP | SS_NOTIFY, id++);
     WindowClass::addToolTip(m_toolTips, m_window, m_picture, WindowDescription::kPictureToolTip);
     ::SetWindowSubclass(m_picture, linkProcedure, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+}
+
+void frmAbout::layOut() {
+    layOutLabels();
+    const RECT rule = Twips::toPixels(WindowDescription::kRulePlace, m_dpi);
+    ::SetWindowPos(m_rule, nullptr, rule.left, rule.top, rule.right - rule.left, 2, SWP_NOZORDER);
+    HBITMAP picture = loadPicture(m_dpi);
+    ::SendMessageW(m_picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture));
+    ::DeleteObject(std::exchange(m_bitmap, picture));
+    placeAt(m_picture, WindowDescription::kPicturePlace, m_dpi);
+
+    const WindowDescription::TwipSize client = WindowDescription::kAboutClientSize;
+    RECT outer{0, 0, Twips::toPixels(client.width, m_dpi), Twips::toPixels(client.height, m_dpi)};
+    ::AdjustWindowRectExForDpi(&outer, kWindowStyle, FALSE, kWindowExtendedStyle,
+                               static_cast<UINT>(m_dpi));
+    ::SetWindowPos(m_window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::InvalidateRect(m_window, nullptr, TRUE);
+}
+
+// The fonts the labels had go once the labels have the new ones.
+void frmAbout::layOutLabels() {
+    HFONT oldFont = std::exchange(m_font, createWindowFont(m_dpi));
+    HFONT oldLinkFont = std::exchange(m_linkFont, createWindowFont(m_dpi, FW_NORMAL, true));
+    for (const WindowDescription::AboutLabel& spec : WindowDescription::aboutLabels()) {
+        HWND label = labelOf(spec);
+        const bool link = spec.index >= 0 && inLinkLook(spec.index);
+        ::SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(link ? m_linkFont : m_font),
+                       FALSE);
+        placeAt(label, spec.place, m_dpi);
+        fitToCaption(label, m_font);
+    }
+    ::DeleteObject(oldFont);
+    ::DeleteObject(oldLinkFont);
+}
+
+// The owner takes input again before this window goes, so that the system hands the activation
+// back to it rather than to another program's window.
+void frmAbout::close() {
+    if (m_disabledOwner != nullptr)
+        ::EnableWindow(std::exchange(m_disabledOwner, nullptr), TRUE);
+    ::DestroyWindow(m_window);
 }
 
 int frmAbout::descriptionIndexOf(HWND control) const {
@@ -169,6 +226,10 @@ int frmAbout::descriptionIndexOf(HWND control) const {
         if (m_descriptions[static_cast<std::size_t>(index)] == control)
             return index;
     return -1;
+}
+
+HWND frmAbout::labelOf(const WindowDescription::AboutLabel& spec) const {
+    return spec.index < 0 ? m_version : lblDescription(spec.index);
 }
 
 void frmAbout::showLook(int index) {
@@ -182,33 +243,56 @@ void frmAbout::openLink(const std::string& target) {
     LinkOpener::open(m_window, target);
 }
 
-COLORREF frmAbout::textColour(int index) const {
-    switch (m_controller.lookOf(index)) {
+COLORREF frmAbout::colourOf(AboutController::Look look, bool highContrast) {
+    switch (look) {
     case AboutController::Look::Link:
-        return kLinkColour;
+        return highContrast ? ::GetSysColor(COLOR_HOTLIGHT) : kLinkColour;
     case AboutController::Look::ButtonText:
-        return ::GetSysColor(COLOR_BTNTEXT);
+        return ::GetSysColor(highContrast ? COLOR_WINDOWTEXT : COLOR_BTNTEXT);
     case AboutController::Look::Plain:
         break;
     }
-    return kPlainColour;
+    return highContrast ? ::GetSysColor(COLOR_WINDOWTEXT) : kPlainColour;
+}
+
+COLORREF frmAbout::textColour(int index) const {
+    return colourOf(m_controller.lookOf(index), highContrast());
 }
 
 LRESULT CALLBACK frmAbout::linkProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
                                          UINT_PTR, DWORD_PTR self) {
     auto* about = reinterpret_cast<frmAbout*>(self);
+    const int index = about->descriptionIndexOf(control);
     switch (message) {
     case WM_MOUSEMOVE:
-        if (const int index = about->descriptionIndexOf(control); index >= 0)
+        if (index >= 0)
             about->m_controller.mouseOverDescription(index);
         return 0;
-    case WM_SETCURSOR: {
-        const int index = about->descriptionIndexOf(control);
+    case WM_SETCURSOR:
         if (control == about->m_picture || (index >= 0 && about->inLinkLook(index))) {
             ::SetCursor(::LoadCursorA(nullptr, IDC_HAND));
             return TRUE;
         }
         break;
+    case WM_GETDLGCODE:
+        if (isEnterKey(lParam))
+            return DLGC_WANTMESSAGE | ::DefSubclassProc(control, message, wParam, lParam);
+        break;
+    case WM_KEYDOWN:
+        if (wParam == VK_RETURN || wParam == VK_SPACE) {
+            about->m_controller.clickDescription(index);
+            return 0;
+        }
+        break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_UPDATEUISTATE:
+        ::InvalidateRect(control, nullptr, TRUE);
+        break;
+    case WM_PAINT: {
+        const LRESULT painted = ::DefSubclassProc(control, message, wParam, lParam);
+        drawFocus(control);
+        return painted;
     }
     case WM_NCDESTROY:
         ::RemoveWindowSubclass(control, linkProcedure, kSubclassId);
@@ -225,6 +309,11 @@ LRESULT frmAbout::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         m_window = window;
         return ::DefWindowProcW(window, message, wParam, lParam);
     case WM_COMMAND: {
+        // Esc: the dialog manager hands it on as the Cancel command.
+        if (LOWORD(wParam) == IDCANCEL && lParam == 0) {
+            close();
+            return 0;
+        }
         const auto clicked = reinterpret_cast<HWND>(lParam);
         if (HIWORD(wParam) != STN_CLICKED)
             return 0;
@@ -237,16 +326,39 @@ LRESULT frmAbout::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_MOUSEMOVE:
         m_controller.mouseOverBackground();
         return 0;
+    case WM_ERASEBKGND: {
+        RECT client{};
+        ::GetClientRect(window, &client);
+        ::FillRect(reinterpret_cast<HDC>(wParam), &client, ::GetSysColorBrush(backgroundColour()));
+        return TRUE;
+    }
     case WM_CTLCOLORSTATIC: {
-        const int index = descriptionIndexOf(reinterpret_cast<HWND>(lParam));
+        const auto label = reinterpret_cast<HWND>(lParam);
+        const int index = descriptionIndexOf(label);
         auto context = reinterpret_cast<HDC>(wParam);
         ::SetBkMode(context, TRANSPARENT);
         if (index >= 0)
             ::SetTextColor(context, textColour(index));
-        return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
+        else if (label == m_version)
+            ::SetTextColor(context, colourOf(AboutController::Look::Plain, highContrast()));
+        return reinterpret_cast<LRESULT>(::GetSysColorBrush(backgroundColour()));
+    }
+    // A theme of other colours, high contrast on or off.
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+        ::InvalidateRect(window, nullptr, TRUE);
+        return 0;
+    // Moved to a screen of another DPI: everything is drawn anew for it where the system suggests.
+    case WM_DPICHANGED: {
+        m_dpi = HIWORD(wParam);
+        layOut();
+        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+        ::SetWindowPos(window, nullptr, suggested->left, suggested->top, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
     }
     case WM_CLOSE:
-        ::DestroyWindow(m_window);
+        close();
         return 0;
     case WM_NCDESTROY:
         ::DestroyWindow(m_toolTips);

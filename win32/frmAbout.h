@@ -3,6 +3,7 @@
 
 #include "AboutController.h"
 #include "WindowClass.h"
+#include "WindowDescription.h"
 
 #include <windows.h>
 
@@ -10,7 +11,8 @@
 
 class frmAbout : private AboutSurface {
 public:
-    // Makes the window centred on the screen, top-most when the main window is; show() shows it.
+    // Makes the window centred on its owner's screen, top-most when the main window is; show()
+    // shows it.
     frmAbout(HWND owner, bool mainWindowOnTop);
     ~frmAbout();
     frmAbout(const frmAbout&) = delete;
@@ -36,6 +38,10 @@ public:
     }
     // The colour the description label's text is drawn in.
     COLORREF textColour(int index) const;
+    // The colour of a text of that look: the design's, or the system's in a high-contrast theme.
+    static COLORREF colourOf(AboutController::Look look, bool highContrast);
+    // The DPI the window and everything in it are drawn for.
+    int dpi() const { return m_dpi; }
 
 private:
     // What the controller asks of the window.
@@ -48,10 +54,18 @@ private:
     LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     HWND addControl(const char* caption, DWORD style, int id);
     void createControls();
+    // Fonts, picture, places and size for the window's DPI.
+    void layOut();
+    void layOutLabels();
+    void close();
     int descriptionIndexOf(HWND control) const;
+    HWND labelOf(const WindowDescription::AboutLabel& spec) const;
 
     AboutController m_controller{*this};
     HWND m_window = nullptr;
+    // The window showModal keeps from input until this one closes.
+    HWND m_disabledOwner = nullptr;
+    int m_dpi = USER_DEFAULT_SCREEN_DPI;
     HWND m_toolTips = nullptr;
     HFONT m_font = nullptr;
     HFONT m_linkFont = nullptr;
@@ -59,4 +73,5 @@ private:
     std::array<HWND, 3> m_descriptions{};
     HWND m_version = nullptr;
     HWND m_picture = nullptr;
+    HWND m_rule = nullptr;
 };

@@ -151,6 +151,7 @@ HWND frmMain::pageWindow(int index) {
         static const PageTemplate empty;
         page = ::CreateDialogIndirectParamW(::GetModuleHandleW(nullptr), &empty.dialog, m_window,
                                             pageProcedure, 0);
+        Twips::keepOwnLayout(page);
         takeTheTabsBackground(page);
         ::SetWindowPos(tabs().handle, HWND_BOTTOM, 0, 0, 0, 0,
                        SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

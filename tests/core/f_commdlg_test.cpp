@@ -156,3 +156,15 @@ TEST(FileDialogPlacement, CentresOnTheScreen) {
     EXPECT_EQ(small.x, 532); // 532.5
     EXPECT_EQ(small.y, 234);
 }
+
+// A second monitor stands beside the first, left of it at negative places or right of it.
+TEST(FileDialogPlacement, CentresOnAScreenBesideTheFirst) {
+    const f_commdlg::WindowPosition left =
+        f_commdlg::centreOnScreen({-1280, 0, 0, 1024}, {0, 0, 601, 401});
+    EXPECT_EQ(left.x, -940); // -939.5
+    EXPECT_EQ(left.y, 312);  // 311.5
+    const f_commdlg::WindowPosition right =
+        f_commdlg::centreOnScreen({1920, -200, 3840, 880}, {0, 0, 600, 400});
+    EXPECT_EQ(right.x, 2580);
+    EXPECT_EQ(right.y, 140);
+}

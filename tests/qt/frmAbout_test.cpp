@@ -3,6 +3,7 @@
 #include "WindowDescription.h"
 #include "frmAbout.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
@@ -160,4 +161,91 @@ TEST_F(AboutWindowTest, ClicksHandTheirTargetsToTheLinkOpener) {
         QUrl(QString("mailto:") + WindowDescription::kAuthorAddress),
         QUrl(WindowDescription::kHomepage), QUrl(WindowDescription::kWavPackWebsite)};
     EXPECT_EQ(opened, expected);
+}
+
+// Esc closes the window, as the close box does.
+TEST_F(AboutWindowTest, EscClosesIt) {
+    QTest::keyClick(&about, Qt::Key_Escape);
+    EXPECT_FALSE(about.isVisible());
+}
+
+// Tab goes from link to link, the product name and the address, in the order they stand; Enter
+// and Space open the link that has the focus. No other label is a stop.
+TEST_F(AboutWindowTest, TabReachesTheLinksAndEnterOrSpaceOpensThem) {
+    QApplication::setActiveWindow(&about);
+    std::vector<QWidget*> focused;
+    for (int stop = 0; stop < 3; ++stop) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        focused.push_back(QApplication::focusWidget());
+    }
+    const std::vector<QWidget*> links = {about.lblDescription(1), about.lblDescription(2),
+                                         about.lblDescription(1)};
+    EXPECT_EQ(focused, links);
+    QTest::keyClick(about.lblDescription(1), Qt::Key_Return);
+    QTest::keyClick(about.lblDescription(2), Qt::Key_Space);
+    QTest::keyClick(about.lblDescription(2), Qt::Key_Enter);
+    const std::vector<QUrl> expected = {
+        QUrl(QString("mailto:") + WindowDescription::kAuthorAddress),
+        QUrl(WindowDescription::kHomepage), QUrl(WindowDescription::kHomepage)};
+    EXPECT_EQ(opened, expected);
+    EXPECT_TRUE(about.isVisible());
+}
+
+// What a screen reader reads of each control: its role, its name and its description.
+TEST_F(AboutWindowTest, ScreenReadersReadTheRoleNameAndDescriptionOfEachControl) {
+    struct Expected {
+        QWidget* control;
+        QAccessible::Role role;
+        QString name;
+        QString description;
+    };
+    const Expected table[] = {
+        {about.lblDescription(2), QAccessible::Link, "Quendral", "Visit the Quendral homepage"},
+        {about.lblDescription(1), QAccessible::Link, WindowDescription::kAuthorAddress, ""},
+        {about.lblDescription(0), QAccessible::StaticText, "by Tovrin", ""},
+        {label("lblVersion"), QAccessible::StaticText, "version 2.0", ""},
+        {label("Picture1"), QAccessible::Graphic, "WavPack logo", "Visit the WavPack website"},
+    };
+    for (const Expected& expected : table) {
+        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(expected.control);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->role(), expected.role) << expected.name.toStdString();
+        EXPECT_EQ(control->text(QAccessible::Name), expected.name);
+        EXPECT_EQ(control->text(QAccessible::Description), expected.description);
+    }
+    QAccessibleInterface* link = QAccessible::queryAccessibleInterface(about.lblDescription(2));
+    ASSERT_NE(link->actionInterface(), nullptr);
+    link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(opened, std::vector<QUrl>{QUrl(WindowDescription::kHomepage)})
+        << "a screen reader presses a link as the keyboard does";
+}
+
+// In a high-contrast theme every text takes the palette's colours: the text colour, and the link
+// colour under the mouse.
+TEST_F(AboutWindowTest, TextsTakeThePalettesColoursInAHighContrastTheme) {
+    const QPalette standard = QApplication::palette();
+    QPalette highContrast(Qt::white, Qt::black);
+    highContrast.setColor(QPalette::Link, Qt::yellow);
+    QApplication::setPalette(highContrast);
+    about.hide();
+    frmAbout dark(false);
+    dark.show();
+    QApplication::processEvents();
+    const auto shown = [](const QLabel* label) {
+        return label->palette().color(label->foregroundRole());
+    };
+    for (const char* name : {"lblDescription", "lblVersion"})
+        for (const QLabel* text : dark.findChildren<QLabel*>(name))
+            EXPECT_EQ(shown(text), QColor(Qt::white)) << text->text().toStdString();
+    QTest::mouseMove(dark.lblDescription(1), QPoint(2, 2));
+    QApplication::processEvents();
+    EXPECT_EQ(shown(dark.lblDescription(1)), QColor(Qt::yellow));
+    const QImage picture = dark.grab().toImage();
+    const QRect link = dark.lblDescription(1)->geometry();
+    bool linkColourDrawn = false;
+    for (int y = link.top(); y <= link.bottom(); ++y)
+        for (int x = link.left(); x <= link.right(); ++x)
+            linkColourDrawn |= picture.pixelColor(x, y) == QColor(Qt::yellow);
+    EXPECT_TRUE(linkColourDrawn);
+    QApplication::setPalette(standard);
 }

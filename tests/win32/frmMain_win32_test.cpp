@@ -604,6 +604,26 @@ TEST_F(MainWindow, ADpiChangeMakesTheFontsAndPlacesAnewForTheNewDpi) {
         << "a label takes the width of its caption in the larger font";
 }
 
+// The pages are dialogs: the dialog manager must not lay their controls out a second time when
+// the DPI changes. Wine has no such manager (nor the routine that asks it), so only Windows
+// checks this; the test above shows the window's own layout after the change on both.
+TEST_F(MainWindow, ThePagesKeepTheWindowsOwnLayoutWhenTheDpiChanges) {
+    using Behaviour = DIALOG_DPI_CHANGE_BEHAVIORS WINAPI(HWND);
+    const FARPROC address =
+        ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetDialogDpiChangeBehavior");
+    if (address == nullptr)
+        GTEST_SKIP() << "this system has no dialog manager that follows DPI changes";
+    auto* behaviourOf = reinterpret_cast<Behaviour*>(reinterpret_cast<void (*)()>(address));
+    auto window = open();
+    for (int page : {0, 1, 2}) {
+        clickTab(window->control("SSTab1"), page);
+        HWND pageWindow = ::GetParent(window->control(page == 0   ? "chkDel"
+                                                      : page == 1 ? "chkDelLossy"
+                                                                  : "chkDelUnpack"));
+        EXPECT_EQ(behaviourOf(pageWindow), DDC_DISABLE_ALL) << "page " << page;
+    }
+}
+
 TEST_F(MainWindow, MinimizingLaysNothingOutAndRestoringLaysOutAgain) {
     auto window = open();
     const RECT before = placeInWindow(window->control("cmdGo"));
