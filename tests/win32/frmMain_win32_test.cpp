@@ -93,7 +93,7 @@ ExpectedClass expectedClassOf(ControlKind kind) {
     case ControlKind::BoldCommand:
         return {"Button", BS_PUSHBUTTON};
     case ControlKind::PushToggle:
-        return {"Button", BS_AUTOCHECKBOX | BS_PUSHLIKE};
+        return {"Button", BS_CHECKBOX | BS_PUSHLIKE};
     case ControlKind::CheckBox:
         return {"Button", BS_3STATE};
     case ControlKind::OptionButton:
@@ -122,7 +122,7 @@ std::map<std::string, std::pair<double, double>> designOrigins() {
     std::map<std::string, std::pair<double, double>> origins{{"", {0, 0}}};
     const double tabsLeft = 6135 / 2.0 - 3008;
     for (const char* page : WindowDescription::kPageCaptions)
-        origins[page] = {tabsLeft, 2400};
+        origins[WindowDescription::plainCaption(page)] = {tabsLeft, 2400};
     for (const auto& spec : WindowDescription::mainWindowControls())
         if (spec.kind == ControlKind::Frame)
             origins[spec.name] = {origins.at(spec.parent).first + spec.place.left,
@@ -147,8 +147,10 @@ TEST_F(MainWindow, MakesEveryControlOfTheTableWithItsKindCaptionToolTipAndPlace)
         const ExpectedClass expected = expectedClassOf(spec.kind);
         EXPECT_EQ(classOf(control), expected.windowClass);
         EXPECT_EQ(styleOf(control) & 0xF & expected.typeBits, expected.typeBits & 0xF);
-        if (spec.kind != ControlKind::DropDownList && spec.kind != ControlKind::Tabs &&
-            spec.kind != ControlKind::FileList) {
+        if (spec.kind == ControlKind::TextBox || spec.kind == ControlKind::CentredTextBox) {
+            EXPECT_EQ(textOf(control), window->controller().values().text(spec.name));
+        } else if (spec.kind != ControlKind::DropDownList && spec.kind != ControlKind::Tabs &&
+                   spec.kind != ControlKind::FileList) {
             EXPECT_EQ(textOf(control), spec.caption);
         }
         expectToolTip(toolTipOf(window->toolTips(), window->handle(), control), spec.toolTip);
@@ -400,16 +402,19 @@ struct KeyOrderCase {
 };
 
 // The key order of the description, over the controls the page shows: the tab control comes
-// after the button column, though it lies under the pages' contents.
+// after the button column, though it lies under the pages' contents; the mode buttons are one
+// stop, the chosen one.
 const KeyOrderCase kKeyOrderCases[] = {
-    {0, {}, {"lvMp3",     "cmdAdd",  "cmdClear", "cmdRmv",  "chkOntop", "cmdAbout",    "SSTab1",
-             "chkDel",    "chkSelf", "chkTime",  "chkYes",  "chkRaw",   "optVeryFast", "optFast",
-             "optNormal", "optHigh", "cmdGo",    "txtPath", "Command1", "chkOpt"}},
+    {0,
+     {},
+     {"lvMp3", "cmdAdd", "cmdClear", "cmdRmv", "chkOntop", "cmdAbout", "SSTab1", "chkDel",
+      "chkSelf", "chkTime", "chkYes", "chkRaw", "optNormal", "cmdGo", "txtPath", "Command1",
+      "chkOpt"}},
     {0,
      {"chkOpt", "chkRaw"},
-     {"lvMp3",   "cmdAdd",  "cmdClear", "cmdRmv", "chkOntop",    "cmdAbout", "SSTab1",    "chkDel",
-      "chkSelf", "chkTime", "chkYes",   "chkRaw", "optVeryFast", "optFast",  "optNormal", "optHigh",
-      "cmdGo",   "txtPath", "Command1", "txtOpt", "chkOpt",      "cmbRaw"}},
+     {"lvMp3", "cmdAdd", "cmdClear", "cmdRmv", "chkOntop", "cmdAbout", "SSTab1", "chkDel",
+      "chkSelf", "chkTime", "chkYes", "chkRaw", "optNormal", "cmdGo", "txtPath", "Command1",
+      "txtOpt", "chkOpt", "cmbRaw"}},
     {1,
      {},
      {"lvMp3", "cmdAdd", "cmdClear", "cmdRmv", "chkOntop", "cmdAbout", "SSTab1", "txtBitrate",
