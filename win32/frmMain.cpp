@@ -738,7 +738,10 @@ std::string frmMain::passwordChar(const ControlSpec& box) const {
     return mask != L'\0' ? platform::narrow(std::wstring(1, mask)) : std::string();
 }
 
+// The Alt letters are underlined as the system's settings say, as in a dialog: on Windows only
+// once Alt is pressed, unless the user wants them always.
 void frmMain::show() {
+    ::SendMessageW(m_window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_INITIALIZE, 0), 0);
     ::ShowWindow(m_window, m_showCommand);
     ::UpdateWindow(m_window);
     // No tip can show before the window does, so they need not hold up its first painting.
