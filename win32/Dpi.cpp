@@ -38,11 +38,13 @@ RECT toPixels(const WindowDescription::TwipRect& twips, int dpi) {
 SIZE captionSize(HWND control, HFONT font) {
     wchar_t text[256] = {};
     ::GetWindowTextW(control, text, static_cast<int>(std::size(text)));
+    // Measured as the static draws it: the "&" that marks an Alt letter takes no room.
+    const UINT prefix = (::GetWindowLongPtrW(control, GWL_STYLE) & SS_NOPREFIX) ? DT_NOPREFIX : 0;
     HDC context = ::GetDC(control);
     HGDIOBJ old = ::SelectObject(context, font);
-    SIZE size{};
-    ::GetTextExtentPoint32W(context, text, lstrlenW(text), &size);
+    RECT extent{};
+    ::DrawTextW(context, text, -1, &extent, DT_CALCRECT | DT_SINGLELINE | prefix);
     ::SelectObject(context, old);
     ::ReleaseDC(control, context);
-    return size;
+    return {extent.right - extent.left, extent.bottom - extent.top};
 }

@@ -18,6 +18,8 @@
 #include <uxtheme.h>
 
 #include <algorithm>
+#include <cstring>
+#include <cwctype>
 #include <iterator>
 #include <map>
 #include <set>
@@ -50,6 +52,23 @@ bool startsGroup(const ControlSpec& spec, DWORD style) {
 
 bool holdsText(ControlKind kind) {
     return kind == ControlKind::TextBox || kind == ControlKind::CentredTextBox;
+}
+
+// The letter after a caption's "&", in lower case, or none.
+wchar_t altLetterOf(const char* caption) {
+    const char* mark = std::strchr(caption, '&');
+    return mark != nullptr && mark[1] != '\0' && mark[1] != '&'
+               ? static_cast<wchar_t>(std::towlower(static_cast<unsigned char>(mark[1])))
+               : L'\0';
+}
+
+bool isPushButton(HWND window) {
+    return (::SendMessageW(window, WM_GETDLGCODE, 0, 0) &
+            (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+}
+
+bool canTakeTheFocus(HWND window) {
+    return window != nullptr && ::IsWindowVisible(window) && ::IsWindowEnabled(window);
 }
 
 std::string windowText(HWND window) {
@@ -192,6 +211,7 @@ template <class Wanted> void frmMain::makeControls(Wanted wanted) {
             if (filled.count(parent) != 0)
                 ::SetWindowPos(control.handle, before != above.end() ? before->second : HWND_TOP, 0,
                                0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            nameForScreenReaders(control);
         }
         if (control.handle != nullptr)
             above[parentOf(control)] = control.handle;
@@ -246,6 +266,23 @@ void frmMain::make(Control& control, int id, bool visible) {
     addToolTip(control);
 }
 
+// A screen reader names an edit box or a drop-down list after the static just before it in
+// Z-order, as in a dialog. The boxes' frames lie elsewhere and "Bitrate:" says less than the box
+// holds, so each box gets a static of its own, of no size, that says what the box is for. As a
+// dialog's label it starts a group, so the arrow keys of the group before it stop there.
+void frmMain::nameForScreenReaders(const Control& box) {
+    const ControlKind kind = box.spec->kind;
+    if (!holdsText(kind) && kind != ControlKind::DropDownList)
+        return;
+    HWND name = ::CreateWindowExW(0, L"Static",
+                                  platform::widen(WindowDescription::spokenName(*box.spec)).c_str(),
+                                  WS_CHILD | WS_VISIBLE | WS_GROUP | SS_NOPREFIX, 0, 0, 0, 0,
+                                  parentOf(box), nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    HWND above = ::GetWindow(box.handle, GW_HWNDPREV);
+    ::SetWindowPos(name, above != nullptr ? above : HWND_TOP, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 void frmMain::addPages(HWND tabs) {
     int index = 0;
     for (const char* caption : WindowDescription::kPageCaptions) {
@@ -291,14 +328,78 @@ void frmMain::addToolTip(const Control& control) {
         WindowClass::addToolTip(m_toolTips, m_window, control.handle, control.spec->toolTip);
 }
 
+// Besides the dialog manager's keys: Tab in the description's key order, Ctrl+Tab and Ctrl+PgDn
+// (with Shift, Ctrl+PgUp) turn the page from anywhere as in a property sheet, Enter presses the
+// focused button, and Alt with a page's, a frame's or a label's letter.
 bool frmMain::handleDialogKey(MSG& message) {
-    const bool tab = message.message == WM_KEYDOWN && message.wParam == VK_TAB &&
-                     ::GetKeyState(VK_CONTROL) >= 0 && ::GetKeyState(VK_MENU) >= 0 &&
-                     ::IsChild(m_window, message.hwnd);
-    if (!tab)
+    if (!::IsChild(m_window, message.hwnd) && message.hwnd != m_window)
         return ::IsDialogMessageW(m_window, &message) != FALSE;
-    moveFocus(::GetKeyState(VK_SHIFT) < 0 ? -1 : 1);
-    return true;
+    const bool control = ::GetKeyState(VK_CONTROL) < 0;
+    const bool shift = ::GetKeyState(VK_SHIFT) < 0;
+    const bool alt = ::GetKeyState(VK_MENU) < 0;
+    if (message.message == WM_KEYDOWN && !alt) {
+        switch (message.wParam) {
+        case VK_TAB:
+            control ? turnPage(shift ? -1 : 1) : moveFocus(shift ? -1 : 1);
+            return true;
+        case VK_NEXT:
+        case VK_PRIOR:
+            if (!control)
+                break;
+            turnPage(message.wParam == VK_NEXT ? 1 : -1);
+            return true;
+        case VK_RETURN:
+            if (!isPushButton(::GetFocus()))
+                break;
+            ::SendMessageW(::GetFocus(), BM_CLICK, 0, 0);
+            return true;
+        default:
+            break;
+        }
+    }
+    if (message.message == WM_SYSCHAR &&
+        handleMnemonic(static_cast<wchar_t>(std::towlower(static_cast<wint_t>(message.wParam)))))
+        return true;
+    return ::IsDialogMessageW(m_window, &message) != FALSE;
+}
+
+// A page caption's letter selects its page, with the focus on the tabs; a frame's or a label's
+// gives the focus to the box it names, as a dialog's label does. The buttons' letters are left
+// to the dialog manager.
+bool frmMain::handleMnemonic(wchar_t letter) {
+    for (int page = 0; page < static_cast<int>(m_pages.size()); ++page) {
+        if (altLetterOf(WindowDescription::kPageCaptions[page]) == letter) {
+            selectPage(page);
+            ::SetFocus(tabs().handle);
+            return true;
+        }
+    }
+    for (const Control& named : m_controls) {
+        const ControlKind kind = named.spec->kind;
+        if ((kind == ControlKind::Frame || kind == ControlKind::Label) &&
+            canTakeTheFocus(named.handle) && altLetterOf(named.spec->caption) == letter) {
+            HWND box = find(WindowDescription::labelledControl(*named.spec).name)->handle;
+            if (canTakeTheFocus(box)) {
+                ::SetFocus(box);
+                ::SendMessageW(box, EM_SETSEL, 0, -1);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+void frmMain::turnPage(int step) {
+    const int count = static_cast<int>(m_pages.size());
+    selectPage(((Tab() + step) % count + count) % count);
+}
+
+// As a click on its tab; a focus left on the page that hides goes to the tabs.
+void frmMain::selectPage(int page) {
+    ::SendMessageW(tabs().handle, TCM_SETCURSEL, static_cast<WPARAM>(page), 0);
+    showSelectedPage();
+    if (!::IsWindowVisible(::GetFocus()))
+        ::SetFocus(tabs().handle);
 }
 
 // The dialog manager's own order goes through a page's stops in one run, after the tab control
@@ -308,19 +409,41 @@ bool frmMain::handleDialogKey(MSG& message) {
 void frmMain::moveFocus(int step) {
     std::vector<HWND> stops;
     for (const char* name : WindowDescription::focusOrder()) {
-        HWND stop = find(name)->handle;
-        if (stop != nullptr && ::IsWindowVisible(stop) && ::IsWindowEnabled(stop))
-            stops.push_back(stop);
+        const Control* stop = find(name);
+        HWND handle = stop->spec->kind == ControlKind::OptionButton ? modeStop() : stop->handle;
+        if (canTakeTheFocus(handle) && (stops.empty() || stops.back() != handle))
+            stops.push_back(handle);
     }
     if (stops.empty())
         return;
-    const auto focused = std::find(stops.begin(), stops.end(), ::GetFocus());
+    const Control* focusedControl = controlOf(::GetFocus());
+    HWND focus =
+        focusedControl != nullptr && focusedControl->spec->kind == ControlKind::OptionButton
+            ? modeStop()
+            : ::GetFocus();
+    const auto focused = std::find(stops.begin(), stops.end(), focus);
     const auto count = static_cast<std::ptrdiff_t>(stops.size());
     const std::ptrdiff_t from = focused != stops.end() ? focused - stops.begin() : -step;
     HWND next = stops[static_cast<std::size_t>(((from + step) % count + count) % count)];
     ::SetFocus(next);
     if (::SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
         ::SendMessageW(next, EM_SETSEL, 0, -1);
+}
+
+// The mode buttons are one stop: the chosen one, or the first when none is.
+HWND frmMain::modeStop() const {
+    for (const Control& option : m_controls)
+        if (option.spec->kind == ControlKind::OptionButton && option.handle != nullptr &&
+            ::SendMessageW(option.handle, BM_GETCHECK, 0, 0) == BST_CHECKED)
+            return option.handle;
+    return find(WindowDescription::optionGroupLeader().name)->handle;
+}
+
+const frmMain::Control* frmMain::controlOf(HWND window) const {
+    for (const Control& control : m_controls)
+        if (control.handle == window && window != nullptr)
+            return &control;
+    return nullptr;
 }
 
 const frmMain::Control* frmMain::find(std::string_view name) const {
@@ -515,6 +638,23 @@ std::vector<ScreenPlace::Rect> frmMain::screenAreas() const {
     return areas;
 }
 
+// As the dialog manager does: the control that had the focus gets it back when the window is
+// active again, after a message box, the about window or another program; the file list has it
+// first.
+void frmMain::onActivate(bool active) {
+    HWND focus = ::GetFocus();
+    if (!active) {
+        if (::IsChild(m_window, focus))
+            m_lastFocus = focus;
+        return;
+    }
+    if (!m_files)
+        return;
+    ::SetFocus(canTakeTheFocus(m_lastFocus) && ::IsChild(m_window, m_lastFocus)
+                   ? m_lastFocus
+                   : m_files->handle());
+}
+
 void frmMain::moveFrameTo(int left, int top) {
     ::SetWindowPos(m_window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -599,7 +739,10 @@ std::string frmMain::passwordChar(const ControlSpec& box) const {
     return mask != L'\0' ? platform::narrow(std::wstring(1, mask)) : std::string();
 }
 
+// The Alt letters are underlined as the system's settings say, as in a dialog: on Windows only
+// once Alt is pressed, unless the user wants them always.
 void frmMain::show() {
+    ::SendMessageW(m_window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_INITIALIZE, 0), 0);
     ::ShowWindow(m_window, m_showCommand);
     ::UpdateWindow(m_window);
     // No tip can show before the window does, so they need not hold up its first painting.
@@ -610,8 +753,7 @@ void frmMain::show() {
 // size of its caption. A page's control is placed in the window first and then moved by its page's
 // corner, so that it stands on the same pixel as if it lay on the window.
 RECT frmMain::pixelPlaceOf(const Control& control) const {
-    RECT place =
-        Twips::toPixels(WindowDescription::placeInClient(*control.spec, m_layout), dpi());
+    RECT place = Twips::toPixels(WindowDescription::placeInClient(*control.spec, m_layout), dpi());
     if (control.page >= 0) {
         POINT corner{};
         ::MapWindowPoints(parentOf(control), m_window, &corner, 1);
@@ -713,6 +855,11 @@ LRESULT frmMain::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case kAddToolTips:
         addToolTips();
+        return 0;
+    // A minimized window gives no control the focus.
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE || !HIWORD(wParam))
+            onActivate(LOWORD(wParam) != WA_INACTIVE);
         return 0;
     case WM_CLOSE:
         close();

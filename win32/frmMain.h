@@ -113,6 +113,13 @@ private:
     void addToolTip(const Control& control);
     void makeFonts();
     void moveFocus(int step);
+    HWND modeStop() const;
+    const Control* controlOf(HWND window) const;
+    bool handleMnemonic(wchar_t letter);
+    void turnPage(int step);
+    void selectPage(int page);
+    void nameForScreenReaders(const Control& box);
+    void onActivate(bool active);
     void onCommand(const Control& source, int notification);
     Control& controlFor(const WindowDescription::ControlSpec& spec);
     const Control& tabs() const;
@@ -131,6 +138,8 @@ private:
     MainController m_controller{*this};
     HWND m_window = nullptr;
     HWND m_toolTips = nullptr;
+    // The control that had the focus when the window was last active; nullptr for the file list.
+    HWND m_lastFocus = nullptr;
     HFONT m_font = nullptr;
     HFONT m_boldFont = nullptr;
     std::vector<Control> m_controls;

@@ -147,9 +147,7 @@ TEST_F(MainWindow, MakesEveryControlOfTheTableWithItsKindCaptionToolTipAndPlace)
         const ExpectedClass expected = expectedClassOf(spec.kind);
         EXPECT_EQ(classOf(control), expected.windowClass);
         EXPECT_EQ(styleOf(control) & 0xF & expected.typeBits, expected.typeBits & 0xF);
-        const bool box =
-            spec.kind == ControlKind::TextBox || spec.kind == ControlKind::CentredTextBox;
-        if (box) {
+        if (spec.kind == ControlKind::TextBox || spec.kind == ControlKind::CentredTextBox) {
             EXPECT_EQ(textOf(control), window->controller().values().text(spec.name));
         } else if (spec.kind != ControlKind::DropDownList && spec.kind != ControlKind::Tabs &&
                    spec.kind != ControlKind::FileList) {
@@ -404,16 +402,19 @@ struct KeyOrderCase {
 };
 
 // The key order of the description, over the controls the page shows: the tab control comes
-// after the button column, though it lies under the pages' contents.
+// after the button column, though it lies under the pages' contents; the mode buttons are one
+// stop, the chosen one.
 const KeyOrderCase kKeyOrderCases[] = {
-    {0, {}, {"lvMp3",     "cmdAdd",  "cmdClear", "cmdRmv",  "chkOntop", "cmdAbout",    "SSTab1",
-             "chkDel",    "chkSelf", "chkTime",  "chkYes",  "chkRaw",   "optVeryFast", "optFast",
-             "optNormal", "optHigh", "cmdGo",    "txtPath", "Command1", "chkOpt"}},
+    {0,
+     {},
+     {"lvMp3", "cmdAdd", "cmdClear", "cmdRmv", "chkOntop", "cmdAbout", "SSTab1", "chkDel",
+      "chkSelf", "chkTime", "chkYes", "chkRaw", "optNormal", "cmdGo", "txtPath", "Command1",
+      "chkOpt"}},
     {0,
      {"chkOpt", "chkRaw"},
-     {"lvMp3",   "cmdAdd",  "cmdClear", "cmdRmv", "chkOntop",    "cmdAbout", "SSTab1",    "chkDel",
-      "chkSelf", "chkTime", "chkYes",   "chkRaw", "optVeryFast", "optFast",  "optNormal", "optHigh",
-      "cmdGo",   "txtPath", "Command1", "txtOpt", "chkOpt",      "cmbRaw"}},
+     {"lvMp3", "cmdAdd", "cmdClear", "cmdRmv", "chkOntop", "cmdAbout", "SSTab1", "chkDel",
+      "chkSelf", "chkTime", "chkYes", "chkRaw", "optNormal", "cmdGo", "txtPath", "Command1",
+      "txtOpt", "chkOpt", "cmbRaw"}},
     {1,
      {},
      {"lvMp3", "cmdAdd", "cmdClear", "cmdRmv", "chkOntop", "cmdAbout", "SSTab1", "txtBitrate",
