@@ -47,10 +47,10 @@ inline int runSavingCopy(const std::string& who, const std::string& folder,
     const SavingCopyValues values = savingCopyValues(who);
     ::SetWindowPos(window.handle(), nullptr, values.left, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     MainController& controller = window.controller();
-    controller.setText("txtPath", values.path);
-    controller.setText("txtBitrate", values.bitrate);
-    controller.setCheckValue("chkDel", values.deleteSource ? 1 : 0);
-    controller.setCheckValue("chkTime", values.deleteSource ? 0 : 1);
+    controller.values().setText("txtPath", values.path);
+    controller.values().setText("txtBitrate", values.bitrate);
+    controller.values().setCheckValue("chkDel", values.deleteSource ? 1 : 0);
+    controller.values().setCheckValue("chkTime", values.deleteSource ? 0 : 1);
     const HANDLE ready = ::OpenEventW(EVENT_MODIFY_STATE, FALSE, copyEventName(test, who).c_str());
     const HANDLE go = ::OpenEventW(SYNCHRONIZE, FALSE, copyEventName(test, "go").c_str());
     if (!ready || !go || !::SetEvent(ready) || ::WaitForSingleObject(go, 60'000) != WAIT_OBJECT_0)
