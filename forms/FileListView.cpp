@@ -1,6 +1,8 @@
 // The file list `lvMp3`: the input files of the next job, with the handlers that fill and empty it.
 #include "FileListView.h"
 
+#include "WindowDescription.h"
+
 #include "FileListEntries.h"
 #include "FileListModel.h"
 #include "MessageBox.h"
@@ -34,7 +36,7 @@ std::string localPath(const QUrl& url) {
 } // namespace
 
 FileListView::FileListView(QWidget* parent) : QTreeView(parent), m_model(new FileListModel(this)) {
-    setObjectName("lvMp3");
+    setObjectName(WindowDescription::kFileListName);
     setAccessibleName("Files");
     setModel(m_model);
     setRootIsDecorated(false);

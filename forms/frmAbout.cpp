@@ -129,13 +129,13 @@ frmAbout::frmAbout(bool mainWindowOnTop, QWidget* parent)
       m_onTop(mainWindowOnTop) {
     static const bool linksAccessible = (QAccessible::installFactory(linkAccessible), true);
     (void)linksAccessible;
-    setObjectName("frmAbout");
+    setObjectName(WindowDescription::kAboutFormName);
     setWindowTitle(WindowDescription::kAboutCaption);
     setModal(true);
     setMouseTracking(true);
     Look::apply(*this);
     createControls();
-    findChild<QLabel*>("lblVersion")->setText(versionText());
+    findChild<QLabel*>(WindowDescription::kVersionLabelName)->setText(versionText());
     // Labels and the picture take the size of their caption or picture.
     for (QLabel* label : findChildren<QLabel*>())
         label->resize(label->sizeHint());
@@ -170,7 +170,7 @@ void frmAbout::createControls() {
 
     // The rule is part of the background: moving over it restores the plain look.
     auto* line = new QFrame(this);
-    line->setObjectName("Line1");
+    line->setObjectName(WindowDescription::kRuleName);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     line->setAttribute(Qt::WA_TransparentForMouseEvents);

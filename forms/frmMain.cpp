@@ -37,9 +37,9 @@
 
 #include <algorithm>
 #include <functional>
-#include <type_traits>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -142,7 +142,7 @@ QAccessibleInterface* accessibleFrameOrPane(const QString& className, QObject* o
     auto* widget = qobject_cast<QWidget*>(object);
     if (widget == nullptr)
         return nullptr;
-    if (className == QLatin1String("frmMain"))
+    if (className == QLatin1String(frmMain::staticMetaObject.className()))
         return new QAccessibleWidget(widget, QAccessible::Window);
     const bool page = className == QLatin1String("QWidget") &&
                       qobject_cast<TabControl*>(widget->parentWidget()) != nullptr;
@@ -170,7 +170,8 @@ QString fromFileText(const std::string& text) {
 
 frmMain::frmMain(QWidget* parent)
     : QWidget(parent), m_pageMade(std::size(WindowDescription::kPageCaptions)) {
-    static const bool accessibleFactory = (QAccessible::installFactory(accessibleFrameOrPane), true);
+    static const bool accessibleFactory =
+        (QAccessible::installFactory(accessibleFrameOrPane), true);
     (void)accessibleFactory;
     setObjectName(WindowDescription::kMainFormName);
     setWindowTitle(WindowDescription::kMainCaption);
@@ -211,12 +212,12 @@ bool frmMain::focusNextPrevChild(bool next) {
 void frmMain::addPageKeys() {
     const int pages = static_cast<int>(std::size(WindowDescription::kPageCaptions));
     const auto turn = [this, pages](int step) { m_tabs->setTab((Tab() + step + pages) % pages); };
-    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Tab),
-                                    QKeySequence(Qt::CTRL | Qt::Key_PageDown)})
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)})
         connect(new QShortcut(keys, this), &QShortcut::activated, this, [turn] { turn(1); });
     for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
-                                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
-                                    QKeySequence(Qt::CTRL | Qt::Key_PageUp)})
+                                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                                     QKeySequence(Qt::CTRL | Qt::Key_PageUp)})
         connect(new QShortcut(keys, this), &QShortcut::activated, this, [turn] { turn(-1); });
 }
 
@@ -310,15 +311,13 @@ void frmMain::forwardChanges(const ControlSpec& spec, QWidget* control) {
         break;
     case ControlKind::TextBox:
     case ControlKind::CentredTextBox:
-        connect(
-            static_cast<QLineEdit*>(control), &QLineEdit::textChanged, this,
-            [this, name](const QString& text) { m_controller.typed(name, toFileText(text)); });
+        connect(static_cast<QLineEdit*>(control), &QLineEdit::textChanged, this,
+                [this, name](const QString& text) { m_controller.typed(name, toFileText(text)); });
         break;
     // The list's text is one of its entries, or empty when none is selected.
     case ControlKind::DropDownList:
-        connect(
-            static_cast<QComboBox*>(control), &QComboBox::currentTextChanged, this,
-            [this, name](const QString& text) { m_controller.picked(name, toFileText(text)); });
+        connect(static_cast<QComboBox*>(control), &QComboBox::currentTextChanged, this,
+                [this, name](const QString& text) { m_controller.picked(name, toFileText(text)); });
         break;
     case ControlKind::Command:
     case ControlKind::BoldCommand:

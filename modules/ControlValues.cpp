@@ -111,7 +111,8 @@ bool ControlValues::isOnTop() const {
 
 void ControlValues::applyDefaults(DefaultWhen when) {
     for (const SettingDefault& setting : WindowDescription::settingDefaults()) {
-        if (setting.when != when || (when == DefaultWhen::WhenLeftEmpty && !text(setting.control).empty()))
+        if (setting.when != when ||
+            (when == DefaultWhen::WhenLeftEmpty && !text(setting.control).empty()))
             continue;
         switch (specNamed(setting.control).kind) {
         case ControlKind::OptionButton:

@@ -409,8 +409,8 @@ void removeUnheldJobFolders(const std::string& temporaryFolder, ScriptKind kind)
             continue;
         const std::string folder = inFolder(jobs, entry.name);
         if (const auto hold = platform::JobFolderHold::take(folder)) {
-            for (const std::string& file : {std::string(kListFile), std::string(kOutdirFile),
-                                            scriptFileName(kind)})
+            for (const std::string& file :
+                 {std::string(kListFile), std::string(kOutdirFile), scriptFileName(kind)})
                 (void)platform::deleteFile(folder + file);
             (void)platform::removeFolder(folder);
         }

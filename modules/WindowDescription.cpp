@@ -76,7 +76,7 @@ constexpr ControlSpec kControls[] = {
     {ControlKind::Command, "cmdAdd", "", "&Add Files", "Add files to the list (you can also drag 'n drop files onto list)", {5040, 60, 915, 375}, 1, Command::AddFiles},
     {ControlKind::Command, "cmdClear", "", "&Clear", "Clear the contents of the list", {5040, 810, 915, 375}, 2, Command::ClearList},
     {ControlKind::Command, "cmdRmv", "", "&Remove", "Remove the selected file(s) from the list", {5040, 435, 915, 375}, 3, Command::RemoveSelected},
-    {ControlKind::FileList, "lvMp3", "", "", "", {60, 60, 4875, 2270}, 0},
+    {ControlKind::FileList, kFileListName, "", "", "", {60, 60, 4875, 2270}, 0},
 };
 // clang-format on
 
@@ -88,7 +88,7 @@ struct SpokenName {
 };
 // clang-format off
 constexpr SpokenName kSpokenNames[] = {
-    {"lvMp3",        kFileListHeader},
+    {kFileListName,  kFileListHeader},
     {"txtOpt",       "Extra options"},
     {"txtOptLossy",  "Extra options"},
     {"txtOptUnpack", "Extra options"},

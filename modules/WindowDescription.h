@@ -78,6 +78,8 @@ inline constexpr TwipSize kMinimumClientSize{kMinimumOuterSize.width - kClassicF
                                              kMinimumOuterSize.height - kClassicFrame.height};
 // The name the settings file knows the window by.
 inline constexpr const char* kMainFormName = "frmMain";
+// The name of the file list, which the settings file's keys of its columns begin with.
+inline constexpr const char* kFileListName = "lvMp3";
 
 // Every control in the order the settings store visits them; a frame comes before its contents.
 std::span<const ControlSpec> mainWindowControls();
@@ -171,6 +173,10 @@ PageBoxes pageBoxes(int tab);
 // ---- The about window ----
 
 inline constexpr const char* kAboutCaption = "About";
+// The names the settings file and the tests know the about window and its parts by.
+inline constexpr const char* kAboutFormName = "frmAbout";
+inline constexpr const char* kVersionLabelName = "lblVersion";
+inline constexpr const char* kRuleName = "Line1";
 inline constexpr TwipSize kAboutClientSize{2610, 2730};
 
 inline constexpr const char* kAuthorAddress = "tovrin@example.org";

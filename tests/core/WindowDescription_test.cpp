@@ -250,11 +250,10 @@ TEST(MainWindowDescription, NoAltLetterServesTwoControlsThatShowAtOnce) {
             if (pageOf(spec) != -1 && pageOf(spec) != page)
                 continue;
             take(spec.caption, spec.name);
-            const bool needsOne = spec.kind == ControlKind::Command ||
-                                  spec.kind == ControlKind::BoldCommand ||
-                                  spec.kind == ControlKind::CheckBox ||
-                                  spec.kind == ControlKind::PushToggle ||
-                                  spec.kind == ControlKind::OptionButton;
+            const bool needsOne =
+                spec.kind == ControlKind::Command || spec.kind == ControlKind::BoldCommand ||
+                spec.kind == ControlKind::CheckBox || spec.kind == ControlKind::PushToggle ||
+                spec.kind == ControlKind::OptionButton;
             if (needsOne && std::string_view(spec.caption) != "...") {
                 EXPECT_NE(altLetter(spec.caption), '\0') << spec.name;
             }

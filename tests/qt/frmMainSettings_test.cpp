@@ -1,8 +1,8 @@
 // Tests of the main window's start and end: settings restored at Load, saved at Unload.
 #include "FileListView.h"
-#include "MainSettingsForm.h"
 #include "Golden.h"
 #include "JobBuilder.h"
+#include "MainSettingsForm.h"
 #include "MessageBox.h"
 #include "ScratchFolder.h"
 #include "SessionEnd.h"

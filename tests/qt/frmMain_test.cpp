@@ -923,10 +923,10 @@ TEST_F(MainWindowTest, EveryControlReadsAsWhatItIsForWithItsToolTipAsDescription
         ASSERT_NE(read, nullptr);
         // Qt on Linux reads a drop-down list by its entry, named by the label related to it.
         const auto labels = read->relations(QAccessible::Label);
-        const QString name = spec.kind == WindowDescription::ControlKind::DropDownList &&
-                                     !labels.empty()
-                                 ? labels.front().first->text(QAccessible::Name)
-                                 : read->text(QAccessible::Name);
+        const QString name =
+            spec.kind == WindowDescription::ControlKind::DropDownList && !labels.empty()
+                ? labels.front().first->text(QAccessible::Name)
+                : read->text(QAccessible::Name);
         EXPECT_EQ(name.toStdString(), WindowDescription::spokenName(spec));
         EXPECT_NE(name, spec.name);
         EXPECT_EQ(read->text(QAccessible::Description), spec.toolTip);
