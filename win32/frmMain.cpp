@@ -104,6 +104,16 @@ void takeTheTabsBackground(HWND page) {
     }
 }
 
+// Adds the monitor's work area to the areas the enumeration was given.
+BOOL CALLBACK addWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM areas) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (::GetMonitorInfoW(monitor, &info))
+        reinterpret_cast<std::vector<ScreenPlace::Rect>*>(areas)->push_back(
+            {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom});
+    return TRUE;
+}
+
 } // namespace
 
 // The window's messages reach this object from its first on, while it is still being made.
@@ -626,15 +636,7 @@ ScreenPlace::Rect frmMain::frameOnDesktop() const {
 
 std::vector<ScreenPlace::Rect> frmMain::screenAreas() const {
     std::vector<ScreenPlace::Rect> areas;
-    const auto addArea = [](HMONITOR monitor, HDC, LPRECT, LPARAM found) -> BOOL {
-        MONITORINFO info{};
-        info.cbSize = sizeof info;
-        if (::GetMonitorInfoW(monitor, &info))
-            reinterpret_cast<std::vector<ScreenPlace::Rect>*>(found)->push_back(
-                {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom});
-        return TRUE;
-    };
-    ::EnumDisplayMonitors(nullptr, nullptr, addArea, reinterpret_cast<LPARAM>(&areas));
+    ::EnumDisplayMonitors(nullptr, nullptr, addWorkArea, reinterpret_cast<LPARAM>(&areas));
     return areas;
 }
 
