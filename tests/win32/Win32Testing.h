@@ -38,6 +38,22 @@ inline std::string textOf(HWND window) {
     return platform::narrow(text);
 }
 
+// The about window of the main window's "About", found among this thread's windows rather than as
+// the active one: a console window that another test opens on the same display may hold the
+// activation.
+inline HWND shownAbout() {
+    HWND about = nullptr;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND candidate, LPARAM found) {
+            if (::IsWindowVisible(candidate) && textOf(candidate) == "About")
+                *reinterpret_cast<HWND*>(found) = candidate;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&about));
+    return about;
+}
+
 inline std::string classOf(HWND window) {
     char name[64] = {};
     ::GetClassNameA(window, name, sizeof name);

@@ -126,22 +126,6 @@ TEST_F(AboutWindow, IsTopMostOnlyWhenTheMainWindowIs) {
     }
 }
 
-// The about window of the main window's "About", found among this thread's windows rather than as
-// the active one: a console window that another test opens on the same display may hold the
-// activation.
-HWND shownAbout() {
-    HWND about = nullptr;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND candidate, LPARAM found) {
-            if (::IsWindowVisible(candidate) && textOf(candidate) == "About")
-                *reinterpret_cast<HWND*>(found) = candidate;
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&about));
-    return about;
-}
-
 // Clicks "About" on the main window and, while the about window is shown, hands it to `step`
 // every tenth of a second, with the number of the step, until it closes. After 50 steps it is
 // closed from its close box.

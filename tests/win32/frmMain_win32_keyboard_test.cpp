@@ -288,16 +288,7 @@ TEST_F(MainWindowKeys, AnotherWindowGivesTheFocusBackWhenTheWindowIsActiveAgain)
 // About runs its own loop until it is closed, from a timer here.
 TEST_F(MainWindowKeys, AboutGivesTheFocusBackToItsButton) {
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR, DWORD) {
-        HWND about = nullptr;
-        ::EnumThreadWindows(
-            ::GetCurrentThreadId(),
-            [](HWND candidate, LPARAM found) {
-                if (::IsWindowVisible(candidate) && textOf(candidate) == "About")
-                    *reinterpret_cast<HWND*>(found) = candidate;
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&about));
-        if (about != nullptr)
+        if (HWND about = shownAbout(); about != nullptr)
             ::PostMessageA(about, WM_CLOSE, 0, 0);
     });
     ::SetFocus(control("cmdAbout"));
