@@ -150,25 +150,94 @@ TEST_F(MainControllerTest, StartsWithTheDescriptionsValuesAndTheDefaultsWithoutS
     EXPECT_TRUE(surface.placements.empty()) << "no settings, no place";
 }
 
+// The window's rules, written out once more as a guard against a slip in the description's table:
+// each box shows or enables its dependents exactly when it is ticked (or exactly when it is not).
+struct RuleCase {
+    const char* box;
+    bool enabling; // the box grays its dependents out instead of showing them
+    std::vector<const char*> dependents;
+};
+const RuleCase kRuleCases[] = {
+    {"chkOpt", false, {"txtOpt"}},
+    {"chkRaw", false, {"cmbRaw"}},
+    {"chkOptLossy", false, {"txtOptLossy"}},
+    {"chkOptUnpack", false, {"txtOptUnpack"}},
+    {"chkVerify",
+     true,
+     {"chkYesUnpack", "chkTimeUnpack", "chkDelUnpack", "Frame8", "txtPathUnpack", "Command3"}},
+};
+
+// Whether the box's rule holds its dependents as a ticked box would.
+bool dependentsFollowATick(const ControlValues& values, const RuleCase& rule) {
+    bool all = true;
+    for (const char* name : rule.dependents) {
+        const ControlValues::ControlValue& value = values.valueOf(name);
+        all = all && (rule.enabling ? !value.enabled : value.shown);
+    }
+    return all;
+}
+bool dependentsFollowAClearBox(const ControlValues& values, const RuleCase& rule) {
+    bool all = true;
+    for (const char* name : rule.dependents) {
+        const ControlValues::ControlValue& value = values.valueOf(name);
+        all = all && (rule.enabling ? value.enabled : !value.shown);
+    }
+    return all;
+}
+
+// Set, clicked or grayed, the dependents follow; what they hold is never touched, and only the
+// controls whose state changed are told.
 TEST_F(MainControllerTest, CheckBoxesShowHideEnableAndDisableTheirDependentsKeepingTheirValues) {
     controller.load();
     values.setText("txtOpt", "-x3");
-    surface.statesShown.clear();
-
-    values.setCheckValue("chkOpt", 1);
-    EXPECT_TRUE(values.valueOf("txtOpt").shown);
-    EXPECT_EQ(surface.statesShown, std::set<std::string>{"txtOpt"});
-    values.setCheckValue("chkOpt", 2);
-    EXPECT_FALSE(values.valueOf("txtOpt").shown) << "grayed is not ticked";
+    values.selectEntry("cmbRaw", "mono");
+    values.setCheckValue("chkDelUnpack", 1);
+    values.setCheckValue("chkYesUnpack", 1);
+    values.setText("txtPathUnpack", "/srv/out");
+    for (const RuleCase& rule : kRuleCases) {
+        SCOPED_TRACE(rule.box);
+        ASSERT_TRUE(dependentsFollowAClearBox(values, rule));
+        surface.statesShown.clear();
+        values.setCheckValue(rule.box, 1);
+        EXPECT_TRUE(dependentsFollowATick(values, rule));
+        EXPECT_EQ(surface.statesShown,
+                  std::set<std::string>(rule.dependents.begin(), rule.dependents.end()));
+        values.setCheckValue(rule.box, 2);
+        EXPECT_TRUE(dependentsFollowAClearBox(values, rule)) << "grayed is not ticked";
+        controller.clicked(rule.box);
+        EXPECT_TRUE(dependentsFollowATick(values, rule)) << "a click ticks a grayed box";
+        controller.clicked(rule.box);
+        EXPECT_EQ(values.checkValue(rule.box), 0);
+        EXPECT_TRUE(dependentsFollowAClearBox(values, rule));
+    }
     EXPECT_EQ(values.text("txtOpt"), "-x3");
+    EXPECT_EQ(values.text("cmbRaw"), "mono");
+    EXPECT_EQ(values.checkValue("chkDelUnpack"), 1);
+    EXPECT_EQ(values.checkValue("chkYesUnpack"), 1);
+    EXPECT_EQ(values.checkValue("chkTimeUnpack"), 0);
+    EXPECT_EQ(values.text("txtPathUnpack"), "/srv/out");
+}
 
-    values.setCheckValue("chkVerify", 1);
-    for (const char* name :
-         {"chkYesUnpack", "chkTimeUnpack", "chkDelUnpack", "Frame8", "txtPathUnpack", "Command3"})
-        EXPECT_FALSE(values.valueOf(name).enabled) << name;
-    controller.clicked("chkVerify");
-    EXPECT_EQ(values.checkValue("chkVerify"), 0);
-    EXPECT_TRUE(values.valueOf("Command3").enabled);
+// A restored box holds its dependents as a set one does: ticked, its rule holds; grayed, not.
+TEST_F(MainControllerTest, RestoredBoxesHoldTheirDependentsFromTheStart) {
+    for (const int restored : {1, 2}) {
+        SCOPED_TRACE(restored);
+        std::string file = "[Control Data]\r\n";
+        for (const RuleCase& rule : kRuleCases)
+            file +=
+                "frmMain." + std::string(rule.box) + ".Value=" + std::to_string(restored) + "\r\n";
+        writeFile(settingsFile(), file);
+        RecordingSurface restoredSurface;
+        MainController restoredController(restoredSurface);
+        restoredController.load();
+        for (const RuleCase& rule : kRuleCases) {
+            SCOPED_TRACE(rule.box);
+            EXPECT_EQ(restoredController.values().checkValue(rule.box), restored);
+            EXPECT_TRUE(restored == 1
+                            ? dependentsFollowATick(restoredController.values(), rule)
+                            : dependentsFollowAClearBox(restoredController.values(), rule));
+        }
+    }
 }
 
 // The click rule is the controller's, for every window: a grayed box is ticked, a ticked one

@@ -37,6 +37,19 @@ template <class W = QWidget> W* child(frmMain& window, const char* name) {
     return found;
 }
 
+// Every control the window has made draws the state its controller holds for it: shown or
+// hidden, enabled or grayed out. The rules that give those states are the controller's.
+inline void expectDrawsTheControllersStates(frmMain& window) {
+    for (const WindowDescription::ControlSpec& spec : WindowDescription::mainWindowControls()) {
+        const QWidget* widget = window.made<QWidget>(spec.name);
+        if (!widget)
+            continue;
+        const ControlValues::ControlValue& value = window.controller().values().valueOf(spec);
+        EXPECT_EQ(!widget->isHidden(), value.shown) << spec.name;
+        EXPECT_EQ(widget->isEnabled(), value.enabled) << spec.name;
+    }
+}
+
 inline QList<QUrl> fileUrls(const std::vector<std::string>& paths) {
     QList<QUrl> urls;
     for (const std::string& path : paths)

@@ -33,9 +33,6 @@
 
 namespace {
 
-const char* const kUnpackOutputs[] = {"chkYesUnpack", "chkTimeUnpack", "chkDelUnpack",
-                                      "Frame8",       "txtPathUnpack", "Command3"};
-
 // The key names of a settings file, section by section, in the order they stand.
 std::vector<std::string> keysOf(const std::string& contents) {
     std::vector<std::string> keys;
@@ -113,11 +110,10 @@ TEST_F(MainWindowSettings, RestoredCheckBoxesSetTheirDependentsAndTheWindowStart
                   {"frmMain.chkOpt.Value=1", "frmMain.txtOpt.Value=-x3",
                    "frmMain.chkVerify.Value=1", "frmMain.chkRaw.Value=1"});
     auto window = open();
-    EXPECT_FALSE(child(*window, "txtOpt")->isHidden());
     EXPECT_EQ(child<QLineEdit>(*window, "txtOpt")->text(), "-x3");
-    for (const char* name : kUnpackOutputs)
-        EXPECT_FALSE(child(*window, name)->isEnabled()) << name;
-    EXPECT_FALSE(child(*window, "cmbRaw")->isHidden());
+    ASSERT_NE(child(*window, "chkVerify"), nullptr) << "makes the \"Unpack\" page";
+    EXPECT_EQ(window->controller().values().checkValue("chkVerify"), 1);
+    expectDrawsTheControllersStates(*window);
     EXPECT_FALSE(child<QRadioButton>(*window, "optNormal")->isChecked())
         << "the option group's keys are missing";
 
@@ -385,16 +381,13 @@ TEST_F(MainWindowSettings, GrayedCheckBoxesAddNothingToTheJobOnAnyPage) {
         SCOPED_TRACE(page.tab);
         for (const char* box : page.checkBoxes)
             ASSERT_EQ(child<QCheckBox>(*window, box)->checkState(), Qt::PartiallyChecked) << box;
-        EXPECT_TRUE(child(*window, page.extraOptions)->isHidden());
         caught.scripts.clear();
         child<TabControl>(*window, "SSTab1")->setTab(page.tab);
         child<QPushButton>(*window, "cmdGo")->click();
         ASSERT_EQ(caught.scripts.size(), 1u);
         EXPECT_EQ(jobLineOf(caught.scripts.front()), expectedLines[page.tab]);
     }
-    EXPECT_TRUE(child(*window, "cmbRaw")->isHidden());
-    for (const char* name : kUnpackOutputs)
-        EXPECT_TRUE(child(*window, name)->isEnabled()) << name << ": grayed is not verify only";
+    expectDrawsTheControllersStates(*window);
     EXPECT_THAT(caught.messages, ::testing::IsEmpty());
 }
 
@@ -537,8 +530,6 @@ struct ShownControl {
     const char* name;
     Qt::CheckState state; // for a check box
     const char* text;     // for a text box
-    bool visible;
-    bool enabled;
 };
 
 struct FirstShownPage {
@@ -564,22 +555,22 @@ TEST_F(MainWindowSettings, APageFirstShownShowsTheValuesAndStatesSetBeforeIt) {
                        "frmMain.txtOptLossy.Value=-x4", "frmMain.chkRaw.Value=1"});
     const FirstShownPage pages[] = {
         {2,
-         {{"chkVerify", Qt::Checked, nullptr, true, true},
-          {"chkDelUnpack", Qt::PartiallyChecked, nullptr, true, false},
-          {"chkYesUnpack", Qt::Unchecked, nullptr, true, false},
-          {"chkTimeUnpack", Qt::Unchecked, nullptr, true, false},
-          {"Frame8", Qt::Unchecked, nullptr, true, false},
-          {"Command3", Qt::Unchecked, nullptr, true, false},
-          {"txtPathUnpack", Qt::Unchecked, "/srv/out", true, false},
-          {"chkOptUnpack", Qt::Checked, nullptr, true, true},
-          {"txtOptUnpack", Qt::Unchecked, "-m -z", true, true}}},
+         {{"chkVerify", Qt::Checked, nullptr},
+          {"chkDelUnpack", Qt::PartiallyChecked, nullptr},
+          {"chkYesUnpack", Qt::Unchecked, nullptr},
+          {"chkTimeUnpack", Qt::Unchecked, nullptr},
+          {"Frame8", Qt::Unchecked, nullptr},
+          {"Command3", Qt::Unchecked, nullptr},
+          {"txtPathUnpack", Qt::Unchecked, "/srv/out"},
+          {"chkOptUnpack", Qt::Checked, nullptr},
+          {"txtOptUnpack", Qt::Unchecked, "-m -z"}}},
         {1,
-         {{"txtBitrate", Qt::Unchecked, "256", true, true},
-          {"chkHigh", Qt::Checked, nullptr, true, true},
-          {"chkTimeLossy", Qt::PartiallyChecked, nullptr, true, true},
-          {"chkOptLossy", Qt::Checked, nullptr, true, true},
-          {"txtOptLossy", Qt::Unchecked, "-x5", true, true},
-          {"Label1", Qt::Unchecked, nullptr, true, true}}},
+         {{"txtBitrate", Qt::Unchecked, "256"},
+          {"chkHigh", Qt::Checked, nullptr},
+          {"chkTimeLossy", Qt::PartiallyChecked, nullptr},
+          {"chkOptLossy", Qt::Checked, nullptr},
+          {"txtOptLossy", Qt::Unchecked, "-x5"},
+          {"Label1", Qt::Unchecked, nullptr}}},
     };
     auto window = open();
     show(*window);
@@ -611,13 +602,14 @@ TEST_F(MainWindowSettings, APageFirstShownShowsTheValuesAndStatesSetBeforeIt) {
             if (shown.text) {
                 EXPECT_EQ(qobject_cast<QLineEdit*>(control)->text(), shown.text);
             }
-            EXPECT_EQ(control->isVisible(), shown.visible);
-            EXPECT_EQ(control->isEnabled(), shown.enabled);
+            EXPECT_TRUE(control->isVisible());
         }
+        expectDrawsTheControllersStates(*window);
     }
     // The rules work on the made page as on one made at start.
     child<QCheckBox>(*window, "chkVerify")->setChecked(false);
-    EXPECT_TRUE(child(*window, "txtPathUnpack")->isEnabled());
+    EXPECT_EQ(window->controller().values().checkValue("chkVerify"), 0);
+    expectDrawsTheControllersStates(*window);
     clickTab(*window, 0);
     EXPECT_TRUE(child(*window, "cmbRaw")->isVisible());
 }

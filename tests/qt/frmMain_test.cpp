@@ -359,32 +359,36 @@ TEST_F(MainWindowTest, TheTabKeyFollowsTheKeyOrderOverEveryPage) {
         EXPECT_EQ(find(name)->focusPolicy(), Qt::NoFocus) << name;
 }
 
-TEST_F(MainWindowTest, ExtraOptionBoxesAndRawModeFollowTheirCheckBoxes) {
+// Each rule's dependents draw what the controller gives them, whether their box is clicked, set
+// from code or grayed.
+TEST_F(MainWindowTest, EveryRuleIsDrawnWhetherItsBoxIsClickedOrSetFromCode) {
+    using WindowDescription::Aspect;
     show();
-    struct Rule {
-        const char* checkBox;
-        const char* dependent;
-    };
-    const Rule rules[] = {{"chkOpt", "txtOpt"},
-                          {"chkOptLossy", "txtOptLossy"},
-                          {"chkOptUnpack", "txtOptUnpack"},
-                          {"chkRaw", "cmbRaw"}};
-    for (const Rule& rule : rules) {
+    for (const WindowDescription::DependentRule& rule : WindowDescription::dependentRules()) {
+        if (rule.dependents.empty())
+            continue; // the top-most band has a test of its own
         SCOPED_TRACE(rule.checkBox);
         auto* box = find<QCheckBox>(rule.checkBox);
-        QWidget* dependent = find(rule.dependent);
+        const QWidget* dependent = find(rule.dependents.front());
+        const auto drawn = [&] {
+            return rule.aspect == Aspect::Visible ? !dependent->isHidden() : dependent->isEnabled();
+        };
+        const bool atStart = drawn();
         click(box);
         EXPECT_TRUE(box->isChecked());
-        EXPECT_FALSE(dependent->isHidden());
+        EXPECT_NE(drawn(), atStart) << "clicked";
+        expectDrawsTheControllersStates(window);
         click(box);
-        EXPECT_TRUE(dependent->isHidden());
+        EXPECT_EQ(drawn(), atStart);
 
         box->setChecked(true);
-        EXPECT_FALSE(dependent->isHidden()) << "set from code";
+        EXPECT_NE(drawn(), atStart) << "set from code";
+        expectDrawsTheControllersStates(window);
         box->setCheckState(Qt::PartiallyChecked);
-        EXPECT_TRUE(dependent->isHidden()) << "grayed counts as clear";
+        EXPECT_EQ(drawn(), atStart) << "grayed counts as clear";
+        expectDrawsTheControllersStates(window);
         box->setChecked(false);
-        EXPECT_TRUE(dependent->isHidden());
+        EXPECT_EQ(drawn(), atStart);
     }
 }
 
@@ -403,31 +407,6 @@ TEST_F(MainWindowTest, HidingAnExtraOptionsBoxKeepsItsText) {
     find<QComboBox>("cmbRaw")->setCurrentText("mono");
     find<QCheckBox>("chkRaw")->setChecked(false);
     EXPECT_EQ(find<QComboBox>("cmbRaw")->currentText(), "mono");
-}
-
-TEST_F(MainWindowTest, VerifyOnlyDisablesTheUnpackOutputSettingsWithoutChangingThem) {
-    show();
-    const char* const outputs[] = {"chkYesUnpack", "chkTimeUnpack", "chkDelUnpack",
-                                   "Frame8",       "txtPathUnpack", "Command3"};
-    find<QCheckBox>("chkDelUnpack")->setChecked(true);
-    find<QCheckBox>("chkYesUnpack")->setChecked(true);
-    find<QLineEdit>("txtPathUnpack")->setText("/srv/out");
-    auto* verify = find<QCheckBox>("chkVerify");
-
-    for (const bool fromCode : {false, true}) {
-        SCOPED_TRACE(fromCode ? "set from code" : "clicked");
-        fromCode ? verify->setChecked(true) : click(verify);
-        for (const char* name : outputs)
-            EXPECT_FALSE(find(name)->isEnabled()) << name;
-        EXPECT_TRUE(find("chkOptUnpack")->isEnabled());
-        fromCode ? verify->setChecked(false) : click(verify);
-        for (const char* name : outputs)
-            EXPECT_TRUE(find(name)->isEnabled()) << name;
-    }
-    EXPECT_TRUE(find<QCheckBox>("chkDelUnpack")->isChecked());
-    EXPECT_TRUE(find<QCheckBox>("chkYesUnpack")->isChecked());
-    EXPECT_FALSE(find<QCheckBox>("chkTimeUnpack")->isChecked());
-    EXPECT_EQ(find<QLineEdit>("txtPathUnpack")->text(), "/srv/out");
 }
 
 TEST_F(MainWindowTest, OnTopMovesTheWindowIntoAndOutOfTheTopMostBand) {

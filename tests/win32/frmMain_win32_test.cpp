@@ -227,6 +227,19 @@ TEST_F(MainWindow, ShowsOnlyTheSelectedPagesFrames) {
     }
 }
 
+// Every control the window has made draws the state its controller holds for it: shown or
+// hidden, enabled or grayed out. The rules that give those states are the controller's.
+void expectDrawsTheControllersStates(frmMain& window) {
+    for (const frmMain::Control& control : window.controls()) {
+        if (control.handle == nullptr)
+            continue;
+        const ControlValues::ControlValue& value =
+            window.controller().values().valueOf(*control.spec);
+        EXPECT_EQ(shown(control.handle), value.shown) << control.spec->name;
+        EXPECT_EQ(::IsWindowEnabled(control.handle) != FALSE, value.enabled) << control.spec->name;
+    }
+}
+
 bool isMade(const frmMain& window, std::string_view name) {
     for (const frmMain::Control& control : window.controls())
         if (control.spec->name == name)
@@ -262,9 +275,7 @@ TEST_F(MainWindow, AControlIsMadeWhenItFirstShowsWithWhatTheSettingsGaveIt) {
 
     clickTab(window->control("SSTab1"), 2);
     EXPECT_EQ(::SendMessageA(window->control("chkVerify"), BM_GETCHECK, 0, 0), BST_CHECKED);
-    for (const char* name :
-         {"chkYesUnpack", "chkTimeUnpack", "chkDelUnpack", "Frame8", "txtPathUnpack", "Command3"})
-        EXPECT_FALSE(::IsWindowEnabled(window->control(name))) << name;
+    expectDrawsTheControllersStates(*window);
     EXPECT_EQ(textOf(window->control("txtPathUnpack")), "D:\\Out");
     EXPECT_FALSE(shown(window->control("txtOptUnpack")));
 }
@@ -311,44 +322,32 @@ TEST_F(MainWindow, FramesOnAPageShowThePagesBackground) {
 
 // ---- Dependent states ----
 
-struct DependentCase {
-    const char* checkBox;
-    int page;
-    std::vector<const char*> dependents;
-    bool enabling; // the box disables its dependents instead of showing them
-};
-
-const DependentCase kDependentCases[] = {
-    {"chkOpt", 0, {"txtOpt"}, false},
-    {"chkRaw", 0, {"cmbRaw"}, false},
-    {"chkOptLossy", 1, {"txtOptLossy"}, false},
-    {"chkOptUnpack", 2, {"txtOptUnpack"}, false},
-    {"chkVerify",
-     2,
-     {"chkYesUnpack", "chkTimeUnpack", "chkDelUnpack", "Frame8", "txtPathUnpack", "Command3"},
-     true},
-};
-
-bool dependentOn(HWND control, bool enabling) {
-    return enabling ? !::IsWindowEnabled(control) : shown(control);
-}
-
+// Each rule's dependents draw what the controller gives them as their box is clicked, and keep
+// what they hold.
 TEST_F(MainWindow, ClicksShowAndEnableTheDependentControlsAndKeepTheirValues) {
+    using WindowDescription::Aspect;
     auto window = open();
-    for (const DependentCase& rule : kDependentCases) {
+    for (const WindowDescription::DependentRule& rule : WindowDescription::dependentRules()) {
+        if (rule.dependents.empty())
+            continue; // the top-most band has a test of its own
         SCOPED_TRACE(rule.checkBox);
-        clickTab(window->control("SSTab1"), rule.page);
+        clickTab(window->control("SSTab1"),
+                 WindowDescription::pageOf(*WindowDescription::controlNamed(rule.checkBox)));
         HWND box = window->control(rule.checkBox);
         HWND first = window->control(rule.dependents.front());
+        const auto drawn = [&] {
+            return rule.aspect == Aspect::Visible ? shown(first)
+                                                  : ::IsWindowEnabled(first) != FALSE;
+        };
+        const bool atStart = drawn();
         ::SetWindowTextA(first, "-kept");
         const std::string kept = textOf(first);
         for (bool checked : {true, false, true}) {
             click(box);
             EXPECT_EQ(::SendMessageA(box, BM_GETCHECK, 0, 0),
                       checked ? BST_CHECKED : BST_UNCHECKED);
-            for (const char* dependent : rule.dependents)
-                EXPECT_EQ(dependentOn(window->control(dependent), rule.enabling), checked)
-                    << dependent;
+            EXPECT_EQ(drawn() != atStart, checked);
+            expectDrawsTheControllersStates(*window);
         }
         EXPECT_EQ(textOf(first), kept);
     }
@@ -359,13 +358,11 @@ TEST_F(MainWindow, RestoredCheckBoxesSetTheirDependentStates) {
                       "frmMain.chkVerify.Value=1\r\nfrmMain.chkRaw.Value=1\r\n"
                       "frmMain.optFast.Value=True\r\n");
     auto window = open();
-    EXPECT_TRUE(shown(window->control("txtOpt")));
     EXPECT_EQ(textOf(window->control("txtOpt")), "-x3");
-    EXPECT_TRUE(shown(window->control("cmbRaw")));
     EXPECT_EQ(textOf(window->control("cmbRaw")), "stereo") << "the raw mode's key is missing";
-    for (const char* name :
-         {"chkYesUnpack", "chkTimeUnpack", "chkDelUnpack", "Frame8", "txtPathUnpack", "Command3"})
-        EXPECT_FALSE(::IsWindowEnabled(window->control(name))) << name;
+    ASSERT_NE(window->control("chkVerify"), nullptr) << "makes the \"Unpack\" page's box";
+    EXPECT_EQ(window->controller().values().checkValue("chkVerify"), 1);
+    expectDrawsTheControllersStates(*window);
     EXPECT_EQ(::SendMessageA(window->control("optFast"), BM_GETCHECK, 0, 0), BST_CHECKED);
     EXPECT_EQ(::SendMessageA(window->control("optNormal"), BM_GETCHECK, 0, 0), BST_UNCHECKED);
 }
