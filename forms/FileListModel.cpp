@@ -1,6 +1,9 @@
 // The entries of the file list as a Qt model: one column "Files" that shows each file's name.
 #include "FileListModel.h"
 
+#include "ShownText.h"
+#include "WindowDescription.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -55,6 +58,6 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
 
 QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (section == 0 && orientation == Qt::Horizontal && role == Qt::DisplayRole)
-        return QStringLiteral("Files");
+        return shownText(WindowDescription::kFileListHeader);
     return {};
 }

@@ -1,6 +1,7 @@
 // The file list `lvMp3`: the input files of the next job, with the handlers that fill and empty it.
 #include "FileListView.h"
 
+#include "ShownText.h"
 #include "WindowDescription.h"
 
 #include "FileListEntries.h"
@@ -37,7 +38,7 @@ std::string localPath(const QUrl& url) {
 
 FileListView::FileListView(QWidget* parent) : QTreeView(parent), m_model(new FileListModel(this)) {
     setObjectName(WindowDescription::kFileListName);
-    setAccessibleName("Files");
+    setAccessibleName(shownText(WindowDescription::kFileListHeader));
     setModel(m_model);
     setRootIsDecorated(false);
     setItemsExpandable(false);
@@ -59,7 +60,7 @@ const std::vector<ListEntry>& FileListView::entries() const {
 
 void FileListView::addFiles() {
     FileListEntries::Additions additions = FileListEntries::fromDialogChoice(
-        f_commdlg::ShowOpenDialog(window(), FileListEntries::kAddFilesFilter, false));
+        f_commdlg::ShowOpenDialog(window(), FileListEntries::addFilesFilter(), false));
     m_model->append(std::move(additions.entries));
     // An empty list has no current item to deselect and no column worth sizing.
     if (m_model->rowCount() != 0) {

@@ -2,6 +2,7 @@
 #include "f_commdlg_qt.h"
 
 #include "DialogMemory.h"
+#include "Translation.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -37,7 +38,8 @@ bool askToCreate(QWidget* dialog, const QString& path) {
     if (createQuestion())
         return createQuestion()(dialog, path);
     const QString text =
-        QFileInfo(path).fileName() + "\nThis file does not exist.\nCreate the file?";
+        QString::fromStdString(translated(N_("%1$s\nThis file does not exist.\nCreate the file?"),
+                                          {QFileInfo(path).fileName().toStdString()}));
     return QMessageBox::question(dialog, dialog->windowTitle(), text) == QMessageBox::Yes;
 }
 

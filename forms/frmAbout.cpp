@@ -1,6 +1,8 @@
 // The about window: the program's name, version and author, and links to its pages.
 #include "frmAbout.h"
 
+#include "ShownText.h"
+
 #include "Look.h"
 #include "WidgetTwips.h"
 #include "WindowDescription.h"
@@ -130,7 +132,7 @@ frmAbout::frmAbout(bool mainWindowOnTop, QWidget* parent)
     static const bool linksAccessible = (QAccessible::installFactory(linkAccessible), true);
     (void)linksAccessible;
     setObjectName(WindowDescription::kAboutFormName);
-    setWindowTitle(WindowDescription::kAboutCaption);
+    setWindowTitle(shownText(WindowDescription::kAboutCaption));
     setModal(true);
     setMouseTracking(true);
     Look::apply(*this);
@@ -157,8 +159,9 @@ QLabel* frmAbout::addLabel(const QString& name, const QString& caption, double l
 void frmAbout::createControls() {
     for (const WindowDescription::AboutLabel& spec : WindowDescription::aboutLabels()) {
         const bool link = !WindowDescription::descriptionTarget(spec.index).empty();
-        QLabel* label = addLabel(spec.name, spec.caption, spec.place.left, spec.place.top, link);
-        label->setToolTip(spec.toolTip);
+        QLabel* label =
+            addLabel(spec.name, shownText(spec.caption), spec.place.left, spec.place.top, link);
+        label->setToolTip(shownText(spec.toolTip));
         if (spec.index < 0)
             continue;
         m_descriptions[static_cast<std::size_t>(spec.index)] = label;
@@ -181,8 +184,8 @@ void frmAbout::createControls() {
     m_picture =
         addLabel(WindowDescription::kPictureName, QString(), picture.left, picture.top, false);
     m_picture->setPixmap(QPixmap(":/quendral/wavpack.png"));
-    m_picture->setToolTip(WindowDescription::kPictureToolTip);
-    m_picture->setAccessibleName(WindowDescription::kPictureAccessibleName);
+    m_picture->setToolTip(shownText(WindowDescription::kPictureToolTip));
+    m_picture->setAccessibleName(shownText(WindowDescription::kPictureAccessibleName));
     m_picture->setCursor(Qt::PointingHandCursor);
     m_picture->setMouseTracking(true);
     m_picture->installEventFilter(this);

@@ -1,6 +1,8 @@
 // The main window: the file list, the buttons and the three job pages.
 #include "frmMain.h"
 
+#include "ShownText.h"
+
 #include "FileListView.h"
 #include "Look.h"
 #include "MessageBox.h"
@@ -88,8 +90,9 @@ QPushButton* createCommandButton(const QString& caption, QWidget* parent) {
 
 QComboBox* createDropDownList(QWidget* parent) {
     auto* list = new QComboBox(parent);
+    // Each entry shows translated and carries the mode as it is stored.
     for (const char* mode : WindowDescription::kRawModes)
-        list->addItem(QString::fromLatin1(mode));
+        list->addItem(shownText(mode), QString::fromLatin1(mode));
     list->setCurrentIndex(-1);
     return list;
 }
@@ -242,11 +245,11 @@ void frmMain::makeControls(std::initializer_list<int> pages) {
 // A control shows what the controller holds for it from the start, and tells it every change.
 void frmMain::makeControl(const ControlSpec& spec, int dpi) {
     const char* name = spec.name;
-    QWidget* created = createControl(spec.kind, QString::fromLatin1(spec.caption), parentOf(spec),
+    QWidget* created = createControl(spec.kind, shownText(spec.caption), parentOf(spec),
                                      [this, name] { m_controller.clicked(name); });
     created->setObjectName(spec.name);
     // The tool tip is also what a screen reader gives as the control's description.
-    created->setToolTip(spec.toolTip);
+    created->setToolTip(shownText(spec.toolTip));
     created->setAccessibleName(QString::fromStdString(WindowDescription::spokenName(spec)));
     created->setGeometry(Twips::toPixels(toQt(spec.place), dpi));
     m_controlsByName.emplace(spec.name, created);
@@ -265,8 +268,9 @@ void frmMain::makeControl(const ControlSpec& spec, int dpi) {
     if (spec.kind == ControlKind::Tabs) {
         m_tabs = static_cast<TabControl*>(created);
         for (const char* caption : WindowDescription::kPageCaptions)
-            m_tabs->addPage(caption)->setAccessibleName(
-                QString::fromStdString(WindowDescription::plainCaption(caption)));
+            m_tabs->addPage(shownText(caption))
+                ->setAccessibleName(
+                    QString::fromStdString(WindowDescription::plainCaption(translated(caption))));
     }
     const ControlValues::ControlValue& value = m_controller.values().valueOf(spec);
     if (!value.shown)
@@ -314,11 +318,14 @@ void frmMain::forwardChanges(const ControlSpec& spec, QWidget* control) {
         connect(static_cast<QLineEdit*>(control), &QLineEdit::textChanged, this,
                 [this, name](const QString& text) { m_controller.typed(name, toFileText(text)); });
         break;
-    // The list's text is one of its entries, or empty when none is selected.
-    case ControlKind::DropDownList:
-        connect(static_cast<QComboBox*>(control), &QComboBox::currentTextChanged, this,
-                [this, name](const QString& text) { m_controller.picked(name, toFileText(text)); });
+    // The list's value is the stored form of its entry, or empty when none is selected.
+    case ControlKind::DropDownList: {
+        auto* list = static_cast<QComboBox*>(control);
+        connect(list, &QComboBox::currentIndexChanged, this, [this, list, name](int index) {
+            m_controller.picked(name, toFileText(list->itemData(index).toString()));
+        });
         break;
+    }
     case ControlKind::Command:
     case ControlKind::BoldCommand:
         connect(static_cast<QPushButton*>(control), &QPushButton::clicked, this,
@@ -383,8 +390,7 @@ void frmMain::showValue(const ControlSpec& control) {
         break;
     case ControlKind::DropDownList: {
         auto* list = static_cast<QComboBox*>(shown);
-        list->setCurrentIndex(
-            list->findText(fromFileText(value.text), Qt::MatchExactly | Qt::MatchCaseSensitive));
+        list->setCurrentIndex(list->findData(fromFileText(value.text)));
         break;
     }
     default:
@@ -444,8 +450,8 @@ void frmMain::showMessage(const std::string& text) {
     MessageBox::show(this, QString::fromLocal8Bit(text));
 }
 
-std::string frmMain::browseForFolder(const char* title) {
-    return toFileText(m_Folder::BrowseForFolder(this, title));
+std::string frmMain::browseForFolder(const std::string& title) {
+    return toFileText(m_Folder::BrowseForFolder(this, QString::fromStdString(title)));
 }
 
 void frmMain::showAbout(bool onTop) {

@@ -77,7 +77,7 @@ private:
     int columnWidth(int column) const override;
     void setColumnWidth(int column, int pixels) override;
     void showMessage(const std::string& text) override;
-    std::string browseForFolder(const char* title) override;
+    std::string browseForFolder(const std::string& title) override;
     void showAbout(bool onTop) override;
     int dpi() const override;
     WindowDescription::TwipRect outerGeometry() const override;

@@ -1,6 +1,7 @@
 // The entries the file list gains from the open-file dialog and from a drop, for every toolkit.
 #include "FileListEntries.h"
 
+#include "Translation.h"
 #include "m_Main.h"
 #include "platform.h"
 
@@ -32,6 +33,13 @@ void addDroppedPath(const std::string& path, Additions& added) {
 }
 
 } // namespace
+
+std::string addFilesFilter() {
+    return translated(N_("WavPack and Wave files (*.wv,*.wav)")) + "|" +
+           std::string(kTrackPatterns) + "|" + translated(N_("Wave files (*.wav)")) + "|*.wav|" +
+           translated(N_("WavPack files (*.wv)")) + "|*.wv|" + translated(N_("All files (*.*)")) +
+           "|*.*";
+}
 
 void Additions::add(ListEntry entry) {
     if (fitsTheListFile(entry))

@@ -12,12 +12,8 @@
 
 namespace FileListEntries {
 
-// The filter "Add Files" offers, most useful first.
-inline constexpr std::string_view kAddFilesFilter =
-    "WavPack and Wave files (*.wv,*.wav)|*.wv;*.wav|"
-    "Wave files (*.wav)|*.wav|"
-    "WavPack files (*.wv)|*.wv|"
-    "All files (*.*)|*.*";
+// The filter "Add Files" offers, most useful first, its names in the user's language.
+std::string addFilesFilter();
 
 // The entries one drop or one dialog adds, and how many files it had to leave out because the
 // job's list file could not carry their paths.

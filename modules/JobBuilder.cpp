@@ -3,6 +3,7 @@
 #include "JobBuilder.h"
 
 #include "OSversion.h"
+#include "WindowDescription.h"
 #include "f_INI.h"
 #include "m_Main.h"
 
@@ -117,8 +118,10 @@ bool selfExtractingAsked(const ActiveTab& tab) {
 std::optional<std::string> selfExtractingRefusal(const ActiveTab& tab, const ToolVersion& version) {
     if (!WavPackVersion::speaksModernCommandLine(version) || !selfExtractingAsked(tab))
         return std::nullopt;
-    return version.text + " cannot create self-extracting executables. Untick \"Create "
-                          "self-extracting executable\" to go on.";
+    return translated(
+        N_("%1$s cannot create self-extracting executables. Untick \"%2$s\" to go on."),
+        {version.text, WindowDescription::plainCaption(
+                           translated(WindowDescription::controlNamed("chkSelf")->caption))});
 }
 
 // A text the job passes on, with the message that refuses a line break in it, and for a text that
@@ -147,7 +150,7 @@ std::vector<PassedText> passedTextsOf(ActiveTab& cleanedTab) {
 std::optional<std::string> lineBreakRefusal(ActiveTab& cleanedTab) {
     for (const PassedText& passed : passedTextsOf(cleanedTab))
         if (m_Main::holdsLineBreak(passed.text))
-            return passed.lineBreakMessage;
+            return translated(passed.lineBreakMessage);
     return std::nullopt;
 }
 
@@ -159,7 +162,8 @@ bool readsOnlyAnsi(const JobContext& context) {
 
 std::string toolLabel(const JobContext& context, const ActiveTab& tab) {
     return context.toolVersion.text.empty()
-               ? "This " + toolFile(toolNameOf(tab), context.scriptKind) + ", older than WavPack 5,"
+               ? translated(N_("This %1$s, older than WavPack 5,"),
+                            {toolFile(toolNameOf(tab), context.scriptKind)})
                : context.toolVersion.text;
 }
 
@@ -179,17 +183,19 @@ std::optional<std::string> readerRefusal(std::span<const ListEntry> entries, Act
                                          const JobContext& context) {
     const bool ansiOnly = readsOnlyAnsi(context);
     const std::string label = toolLabel(context, cleanedTab);
-    constexpr const char* kModernReads = " WavPack 5 and later read every name.";
     for (const PassedText& passed : passedTextsOf(cleanedTab)) {
         if (passed.codePageMessage &&
             (!context.consoleText(passed.text) || (ansiOnly && !context.ansiText(passed.text))))
-            return passed.codePageMessage;
+            return translated(passed.codePageMessage);
         if (!passed.codePageMessage && ansiOnly && !context.ansiText(passed.text))
-            return label + " can't read the output directory's name on this system." + kModernReads;
+            return translated(N_("%1$s can't read the output directory's name on this system. "
+                                 "WavPack 5 and later read every name."),
+                              {label});
     }
     if (ansiOnly && !context.ansiText(context.temporaryFolder))
-        return label + " can't read the name of the temporary folder, " + context.temporaryFolder +
-               ", on this system." + kModernReads;
+        return translated(N_("%1$s can't read the name of the temporary folder, %2$s, on this "
+                             "system. WavPack 5 and later read every name."),
+                          {label, context.temporaryFolder});
     if (!context.toolCommand)
         return std::nullopt;
     // The tool's limit counts the bytes it reads: UTF-8 for WavPack 5, else the ANSI code page.
@@ -205,14 +211,15 @@ std::optional<std::string> readerRefusal(std::span<const ListEntry> entries, Act
             tooLong.add(path);
     }
     if (tooLong.count > 0)
-        return std::to_string(tooLong.count) + " of the files have paths longer than " +
-               toolFile(toolNameOf(cleanedTab), context.scriptKind) + " takes (" +
-               std::to_string(context.toolPathLimit) + " bytes); the first: " + tooLong.firstPath +
-               ". Move them to a shorter folder.";
+        return translated(N_("%1$s of the files have paths longer than %2$s takes (%3$s bytes); "
+                             "the first: %4$s. Move them to a shorter folder."),
+                          {std::to_string(tooLong.count),
+                           toolFile(toolNameOf(cleanedTab), context.scriptKind),
+                           std::to_string(context.toolPathLimit), tooLong.firstPath});
     if (unreadable.count > 0)
-        return label + " can't read the names of " + std::to_string(unreadable.count) +
-               " of the files on this system; the first: " + unreadable.firstPath + "." +
-               kModernReads;
+        return translated(N_("%1$s can't read the names of %2$s of the files on this system; the "
+                             "first: %3$s. WavPack 5 and later read every name."),
+                          {label, std::to_string(unreadable.count), unreadable.firstPath});
     return std::nullopt;
 }
 
@@ -330,7 +337,7 @@ std::optional<LocatedTool> locateTool(const JobEnvironment& environment, const s
 }
 
 std::string writeFailed(const Status& status) {
-    return "The job files could not be written: " + status.reason() + ".";
+    return translated(N_("The job files could not be written: %1$s."), {status.reason()});
 }
 
 } // namespace
@@ -363,12 +370,13 @@ JobPlan planJob(std::span<const ListEntry> entries, const ActiveTab& tab,
     plan.listText = toolFileBytes(listText(entries), context);
     plan.scriptName = scriptFileName(context.scriptKind);
     if (!context.toolCommand) {
-        plan.stopMessage = toolFile(toolNameOf(tab), context.scriptKind) + " not found!";
+        plan.stopMessage =
+            translated(N_("%1$s not found!"), {toolFile(toolNameOf(tab), context.scriptKind)});
         return plan;
     }
     plan.cleaned = cleaned;
     if (bitrateMissing(cleanedTab)) {
-        plan.stopMessage = kEnterBitrate;
+        plan.stopMessage = translated(kEnterBitrate);
         return plan;
     }
     const std::string switches =
@@ -470,10 +478,10 @@ JobOutcome runJob(std::span<const ListEntry> entries, const ActiveTab& tab,
         return outcome;
     };
     if (entries.empty())
-        return stop(kNothingToDo);
+        return stop(translated(kNothingToDo));
     if (environment.temporaryFolder.empty())
-        return stop("No temporary folder for the job files: " + environment.whyNoTemporaryFolder +
-                    ".");
+        return stop(translated(N_("No temporary folder for the job files: %1$s."),
+                               {environment.whyNoTemporaryFolder}));
 
     JobContext context;
     context.programFolder = environment.programFolder;
@@ -512,7 +520,8 @@ JobOutcome runJob(std::span<const ListEntry> entries, const ActiveTab& tab,
     if (!scriptWritten)
         return stop(writeFailed(scriptWritten), outcome);
     if (const Status started = environment.startScript(scriptPath, consoleTitle(tab)); !started)
-        return stop("The job could not be started: " + started.reason() + ".", outcome);
+        return stop(translated(N_("The job could not be started: %1$s."), {started.reason()}),
+                    outcome);
     outcome.started = true;
     return outcome;
 }

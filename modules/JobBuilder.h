@@ -4,6 +4,7 @@
 
 #include "ListEntry.h"
 #include "Result.h"
+#include "Translation.h"
 #include "WavPackVersion.h"
 #include "platform.h"
 
@@ -61,20 +62,21 @@ struct CleanedBoxes {
 };
 
 // The messages a run can end with.
-inline constexpr const char* kNothingToDo = "Nothing to do!";
-inline constexpr const char* kEnterBitrate = "Please enter the bitrate.";
+inline constexpr const char* kNothingToDo = N_("Nothing to do!");
+inline constexpr const char* kEnterBitrate = N_("Please enter the bitrate.");
 // A text the job passes on can't hold a line break: the list files take one line for it, and in
 // the script it would start a command of its own.
 inline constexpr const char* kOutputFolderLineBreak =
-    "The output directory can't hold a line break.";
-inline constexpr const char* kExtraOptionsLineBreak = "The extra options can't hold a line break.";
-inline constexpr const char* kBitrateLineBreak = "The bitrate can't hold a line break.";
+    N_("The output directory can't hold a line break.");
+inline constexpr const char* kExtraOptionsLineBreak =
+    N_("The extra options can't hold a line break.");
+inline constexpr const char* kBitrateLineBreak = N_("The bitrate can't hold a line break.");
 // The batch file passes these texts to the tool; the command interpreter reads it in the console's
 // code page.
 inline constexpr const char* kExtraOptionsCodePage =
-    "The extra options hold letters that the command interpreter can't read on this system.";
+    N_("The extra options hold letters that the command interpreter can't read on this system.");
 inline constexpr const char* kBitrateCodePage =
-    "The bitrate holds letters that the command interpreter can't read on this system.";
+    N_("The bitrate holds letters that the command interpreter can't read on this system.");
 
 // Starts the job script in a console window titled as given.
 using ScriptStarter =

@@ -2,6 +2,7 @@
 #include "MainController.h"
 
 #include "ScreenPlace.h"
+#include "Translation.h"
 #include "Twips.h"
 #include "f_INI.h"
 #include "m_Main.h"
@@ -66,7 +67,8 @@ void MainController::load() {
 // for a message.
 void MainController::closing() {
     if (const Status saved = save(); !saved)
-        m_surface.showMessage("The settings could not be saved: " + saved.reason() + ".");
+        m_surface.showMessage(
+            translated(N_("The settings could not be saved: %1$s."), {saved.reason()}));
 }
 
 void MainController::sessionEnding() {
@@ -111,7 +113,7 @@ void MainController::run(Command command, const ControlSpec& button) {
     case Command::BrowseForFolder:
         m_values.setText(
             WindowDescription::pageBoxes(WindowDescription::pageOf(button)).outputFolder,
-            m_surface.browseForFolder(WindowDescription::kFolderDialogTitle));
+            m_surface.browseForFolder(translated(WindowDescription::kFolderDialogTitle)));
         break;
     case Command::None:
         break;

@@ -45,7 +45,7 @@ public:
 
     // The program's message box, the folder dialog (empty when cancelled), the about window.
     virtual void showMessage(const std::string& text) = 0;
-    virtual std::string browseForFolder(const char* title) = 0;
+    virtual std::string browseForFolder(const std::string& title) = 0;
     virtual void showAbout(bool onTop) = 0;
 
     // The window's logical dots per inch; its place (the frame's top left corner) and outer size

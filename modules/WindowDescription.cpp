@@ -10,72 +10,72 @@ namespace WindowDescription {
 
 namespace {
 
-constexpr const char* kCaution = "Use with caution!";
+constexpr const char* kCaution = N_("Use with caution!");
 constexpr const char* kExtraOptionsTip =
-    "Type options exactly as they should be put on the command line";
+    N_("Type options exactly as they should be put on the command line");
 constexpr const char* kOutputFolderTip =
-    "Leave this box empty if you want the output files in the same folder as the input files";
+    N_("Leave this box empty if you want the output files in the same folder as the input files");
 constexpr const char* kBitrateTip =
-    "Target bitrate for lossy file (.wv) from 24-4800; 320 is good for CD audio";
-constexpr const char* kBrowseTip = "Browse for an output directory";
+    N_("Target bitrate for lossy file (.wv) from 24-4800; 320 is good for CD audio");
+constexpr const char* kBrowseTip = N_("Browse for an output directory");
 
 // One control per row: kind, name, container, caption, tool tip, place, key order, what a button
 // does, hidden.
 // clang-format off
 constexpr ControlSpec kControls[] = {
-    {ControlKind::BoldCommand, "cmdGo", "", "&Go", "", {5040, 1935, 915, 375}, 34, Command::Go},
+    {ControlKind::BoldCommand, "cmdGo", "", N_("&Go"), "", {5040, 1935, 915, 375}, 34, Command::Go},
     {ControlKind::Tabs, "SSTab1", "", "", "", {60, 2400, 5900, 3530}, 6},
-    {ControlKind::Frame, "Frame11", "Unpack", "Additional options", "", {120, 1800, 2535, 880}, 50},
+    {ControlKind::Frame, "Frame11", "Unpack", N_("Additional options"), "", {120, 1800, 2535, 880}, 50},
     {ControlKind::TextBox, "txtOptUnpack", "Frame11", "", kExtraOptionsTip, {1550, 345, 850, 285}, 52, Command::None, true},
-    {ControlKind::CheckBox, "chkOptUnpack", "Frame11", "E&xtra options:", "See documentation", {120, 360, 1335, 255}, 51},
-    {ControlKind::Frame, "Frame10", "Lossless", "Additional options", "", {120, 1800, 2535, 880}, 46},
-    {ControlKind::CheckBox, "chkOpt", "Frame10", "E&xtra options:", "See documentation", {120, 360, 1380, 255}, 48},
+    {ControlKind::CheckBox, "chkOptUnpack", "Frame11", N_("E&xtra options:"), N_("See documentation"), {120, 360, 1335, 255}, 51},
+    {ControlKind::Frame, "Frame10", "Lossless", N_("Additional options"), "", {120, 1800, 2535, 880}, 46},
+    {ControlKind::CheckBox, "chkOpt", "Frame10", N_("E&xtra options:"), N_("See documentation"), {120, 360, 1380, 255}, 48},
     {ControlKind::TextBox, "txtOpt", "Frame10", "", kExtraOptionsTip, {1550, 345, 850, 285}, 47, Command::None, true},
-    {ControlKind::Frame, "Frame9", "Hybrid", "Additional options", "", {120, 1800, 2535, 880}, 44},
-    {ControlKind::CheckBox, "chkOptLossy", "Frame9", "E&xtra options:", "See documentation", {120, 360, 1380, 255}, 49},
+    {ControlKind::Frame, "Frame9", "Hybrid", N_("Additional options"), "", {120, 1800, 2535, 880}, 44},
+    {ControlKind::CheckBox, "chkOptLossy", "Frame9", N_("E&xtra options:"), N_("See documentation"), {120, 360, 1380, 255}, 49},
     {ControlKind::TextBox, "txtOptLossy", "Frame9", "", kExtraOptionsTip, {1550, 345, 850, 285}, 45, Command::None, true},
-    {ControlKind::Frame, "Frame8", "Unpack", "Out&put directory", "", {120, 2760, 5640, 650}, 41},
+    {ControlKind::Frame, "Frame8", "Unpack", N_("Out&put directory"), "", {120, 2760, 5640, 650}, 41},
     {ControlKind::Command, "Command3", "Frame8", "...", kBrowseTip, {5130, 240, 375, 285}, 43, Command::BrowseForFolder},
     {ControlKind::TextBox, "txtPathUnpack", "Frame8", "", kOutputFolderTip, {120, 240, 4935, 285}, 42},
-    {ControlKind::Frame, "Frame7", "Hybrid", "Out&put directory", "", {120, 2760, 5640, 650}, 38},
+    {ControlKind::Frame, "Frame7", "Hybrid", N_("Out&put directory"), "", {120, 2760, 5640, 650}, 38},
     {ControlKind::Command, "Command2", "Frame7", "...", kBrowseTip, {5130, 240, 375, 285}, 40, Command::BrowseForFolder},
     {ControlKind::TextBox, "txtPathLossy", "Frame7", "", kOutputFolderTip, {120, 240, 4935, 285}, 39},
-    {ControlKind::Frame, "Frame6", "Lossless", "Out&put directory", "", {120, 2760, 5640, 650}, 35},
+    {ControlKind::Frame, "Frame6", "Lossless", N_("Out&put directory"), "", {120, 2760, 5640, 650}, 35},
     {ControlKind::Command, "Command1", "Frame6", "...", kBrowseTip, {5130, 240, 375, 285}, 37, Command::BrowseForFolder},
     {ControlKind::TextBox, "txtPath", "Frame6", "", kOutputFolderTip, {120, 240, 4935, 285}, 36},
-    {ControlKind::Frame, "Frame5", "Unpack", "General", "", {2860, 480, 2900, 2200}, 29},
-    {ControlKind::CheckBox, "chkYesUnpack", "Frame5", "Yes to overwrite &warning", kCaution, {120, 1440, 2200, 255}, 33},
-    {ControlKind::CheckBox, "chkTimeUnpack", "Frame5", "Copy &time stamp", "", {120, 1080, 1800, 255}, 32},
-    {ControlKind::CheckBox, "chkDelUnpack", "Frame5", "&Delete source file(s)", kCaution, {120, 720, 2055, 255}, 31},
-    {ControlKind::CheckBox, "chkVerify", "Frame5", "Verify o&nly", "", {120, 360, 1800, 255}, 30},
-    {ControlKind::Frame, "Frame4", "Hybrid", "General", "", {2860, 480, 2900, 2200}, 23},
-    {ControlKind::CheckBox, "chkYesLossy", "Frame4", "Yes to overwrite &warning", kCaution, {120, 1800, 2535, 255}, 28},
-    {ControlKind::CheckBox, "chkTimeLossy", "Frame4", "Copy &time stamp", "", {120, 1440, 2535, 255}, 27},
-    {ControlKind::CheckBox, "chkDelLossy", "Frame4", "&Delete source file(s)", kCaution, {120, 1080, 2415, 255}, 26},
-    {ControlKind::CheckBox, "chkSelfLossy", "Frame4", "Create self-&extracting executable", "", {120, 720, 2655, 255}, 25},
-    {ControlKind::CheckBox, "chkCorrection", "Frame4", "Create correction &file", "Create correction file (.wvc) for lossless hybrid compression", {120, 360, 2295, 255}, 24},
-    {ControlKind::Frame, "Frame3", "Hybrid", "Quality", "", {120, 480, 2535, 1150}, 18},
-    {ControlKind::CheckBox, "chkHigh", "Frame3", "High &quality", "Highest quality hybrid compression, but CPU intensive", {120, 720, 1815, 255}, 22},
+    {ControlKind::Frame, "Frame5", "Unpack", N_("General"), "", {2860, 480, 2900, 2200}, 29},
+    {ControlKind::CheckBox, "chkYesUnpack", "Frame5", N_("Yes to overwrite &warning"), kCaution, {120, 1440, 2200, 255}, 33},
+    {ControlKind::CheckBox, "chkTimeUnpack", "Frame5", N_("Copy &time stamp"), "", {120, 1080, 1800, 255}, 32},
+    {ControlKind::CheckBox, "chkDelUnpack", "Frame5", N_("&Delete source file(s)"), kCaution, {120, 720, 2055, 255}, 31},
+    {ControlKind::CheckBox, "chkVerify", "Frame5", N_("Verify o&nly"), "", {120, 360, 1800, 255}, 30},
+    {ControlKind::Frame, "Frame4", "Hybrid", N_("General"), "", {2860, 480, 2900, 2200}, 23},
+    {ControlKind::CheckBox, "chkYesLossy", "Frame4", N_("Yes to overwrite &warning"), kCaution, {120, 1800, 2535, 255}, 28},
+    {ControlKind::CheckBox, "chkTimeLossy", "Frame4", N_("Copy &time stamp"), "", {120, 1440, 2535, 255}, 27},
+    {ControlKind::CheckBox, "chkDelLossy", "Frame4", N_("&Delete source file(s)"), kCaution, {120, 1080, 2415, 255}, 26},
+    {ControlKind::CheckBox, "chkSelfLossy", "Frame4", N_("Create self-&extracting executable"), "", {120, 720, 2655, 255}, 25},
+    {ControlKind::CheckBox, "chkCorrection", "Frame4", N_("Create correction &file"), N_("Create correction file (.wvc) for lossless hybrid compression"), {120, 360, 2295, 255}, 24},
+    {ControlKind::Frame, "Frame3", "Hybrid", N_("Quality"), "", {120, 480, 2535, 1150}, 18},
+    {ControlKind::CheckBox, "chkHigh", "Frame3", N_("High &quality"), N_("Highest quality hybrid compression, but CPU intensive"), {120, 720, 1815, 255}, 22},
     {ControlKind::CentredTextBox, "txtBitrate", "Frame3", "", kBitrateTip, {720, 310, 470, 285}, 20},
-    {ControlKind::Label, "Label2", "Frame3", "kb/s", "", {1250, 360, 330, 195}, 21},
-    {ControlKind::Label, "Label1", "Frame3", "B&itrate:", kBitrateTip, {120, 360, 495, 195}, 19},
-    {ControlKind::Frame, "Frame2", "Lossless", "Mode", "", {120, 480, 2535, 1150}, 13},
-    {ControlKind::OptionButton, "optHigh", "Frame2", "H&igh", "Highest possible compression, but CPU intensive", {1300, 720, 800, 255}, 17},
-    {ControlKind::OptionButton, "optNormal", "Frame2", "&Normal", "Best compromise of compression vs. speed", {1300, 360, 1000, 255}, 16},
-    {ControlKind::OptionButton, "optFast", "Frame2", "&Fast", "Fast operation with decent compression", {120, 720, 800, 255}, 15},
-    {ControlKind::OptionButton, "optVeryFast", "Frame2", "Very fa&st", "Fastest possible operation, but poorest compression", {120, 360, 1100, 255}, 14},
-    {ControlKind::Frame, "Frame1", "Lossless", "General", "", {2860, 480, 2900, 2200}, 7},
+    {ControlKind::Label, "Label2", "Frame3", N_("kb/s"), "", {1250, 360, 330, 195}, 21},
+    {ControlKind::Label, "Label1", "Frame3", N_("B&itrate:"), kBitrateTip, {120, 360, 495, 195}, 19},
+    {ControlKind::Frame, "Frame2", "Lossless", N_("Mode"), "", {120, 480, 2535, 1150}, 13},
+    {ControlKind::OptionButton, "optHigh", "Frame2", N_("H&igh"), N_("Highest possible compression, but CPU intensive"), {1300, 720, 800, 255}, 17},
+    {ControlKind::OptionButton, "optNormal", "Frame2", N_("&Normal"), N_("Best compromise of compression vs. speed"), {1300, 360, 1000, 255}, 16},
+    {ControlKind::OptionButton, "optFast", "Frame2", N_("&Fast"), N_("Fast operation with decent compression"), {120, 720, 800, 255}, 15},
+    {ControlKind::OptionButton, "optVeryFast", "Frame2", N_("Very fa&st"), N_("Fastest possible operation, but poorest compression"), {120, 360, 1100, 255}, 14},
+    {ControlKind::Frame, "Frame1", "Lossless", N_("General"), "", {2860, 480, 2900, 2200}, 7},
     {ControlKind::DropDownList, "cmbRaw", "Frame1", "", "", {1440, 1755, 1000, 315}, 53, Command::None, true},
-    {ControlKind::CheckBox, "chkRaw", "Frame1", "Raw &mode", "For non-wav files that contain 16 bit audio data", {120, 1800, 1200, 255}, 12},
-    {ControlKind::CheckBox, "chkYes", "Frame1", "Yes to overwrite &warning", kCaution, {120, 1440, 2535, 255}, 11},
-    {ControlKind::CheckBox, "chkTime", "Frame1", "Copy &time stamp", "", {120, 1080, 2535, 255}, 10},
-    {ControlKind::CheckBox, "chkSelf", "Frame1", "Create self-&extracting executable", "", {120, 720, 2655, 255}, 9},
-    {ControlKind::CheckBox, "chkDel", "Frame1", "&Delete source file(s)", kCaution, {120, 360, 2535, 255}, 8},
-    {ControlKind::PushToggle, "chkOntop", "", "&On Top", "Toggles \"Always On Top\"", {5040, 1185, 915, 375}, 4},
-    {ControlKind::Command, "cmdAbout", "", "A&bout", "", {5040, 1560, 915, 375}, 5, Command::ShowAbout},
-    {ControlKind::Command, "cmdAdd", "", "&Add Files", "Add files to the list (you can also drag 'n drop files onto list)", {5040, 60, 915, 375}, 1, Command::AddFiles},
-    {ControlKind::Command, "cmdClear", "", "&Clear", "Clear the contents of the list", {5040, 810, 915, 375}, 2, Command::ClearList},
-    {ControlKind::Command, "cmdRmv", "", "&Remove", "Remove the selected file(s) from the list", {5040, 435, 915, 375}, 3, Command::RemoveSelected},
+    {ControlKind::CheckBox, "chkRaw", "Frame1", N_("Raw &mode"), N_("For non-wav files that contain 16 bit audio data"), {120, 1800, 1200, 255}, 12},
+    {ControlKind::CheckBox, "chkYes", "Frame1", N_("Yes to overwrite &warning"), kCaution, {120, 1440, 2535, 255}, 11},
+    {ControlKind::CheckBox, "chkTime", "Frame1", N_("Copy &time stamp"), "", {120, 1080, 2535, 255}, 10},
+    {ControlKind::CheckBox, "chkSelf", "Frame1", N_("Create self-&extracting executable"), "", {120, 720, 2655, 255}, 9},
+    {ControlKind::CheckBox, "chkDel", "Frame1", N_("&Delete source file(s)"), kCaution, {120, 360, 2535, 255}, 8},
+    {ControlKind::PushToggle, "chkOntop", "", N_("&On Top"), N_("Toggles \"Always On Top\""), {5040, 1185, 915, 375}, 4},
+    {ControlKind::Command, "cmdAbout", "", N_("A&bout"), "", {5040, 1560, 915, 375}, 5, Command::ShowAbout},
+    {ControlKind::Command, "cmdAdd", "", N_("&Add Files"), N_("Add files to the list (you can also drag 'n drop files onto list)"), {5040, 60, 915, 375}, 1, Command::AddFiles},
+    {ControlKind::Command, "cmdClear", "", N_("&Clear"), N_("Clear the contents of the list"), {5040, 810, 915, 375}, 2, Command::ClearList},
+    {ControlKind::Command, "cmdRmv", "", N_("&Remove"), N_("Remove the selected file(s) from the list"), {5040, 435, 915, 375}, 3, Command::RemoveSelected},
     {ControlKind::FileList, kFileListName, "", "", "", {60, 60, 4875, 2270}, 0},
 };
 // clang-format on
@@ -89,18 +89,18 @@ struct SpokenName {
 // clang-format off
 constexpr SpokenName kSpokenNames[] = {
     {kFileListName,  kFileListHeader},
-    {"txtOpt",       "Extra options"},
-    {"txtOptLossy",  "Extra options"},
-    {"txtOptUnpack", "Extra options"},
-    {"txtPath",       "Output directory"},
-    {"txtPathLossy",  "Output directory"},
-    {"txtPathUnpack", "Output directory"},
+    {"txtOpt",       N_("Extra options")},
+    {"txtOptLossy",  N_("Extra options")},
+    {"txtOptUnpack", N_("Extra options")},
+    {"txtPath",       N_("Output directory")},
+    {"txtPathLossy",  N_("Output directory")},
+    {"txtPathUnpack", N_("Output directory")},
     {"Command1", kBrowseTip},
     {"Command2", kBrowseTip},
     {"Command3", kBrowseTip},
-    {"txtBitrate", "Bitrate (kb/s)"},
-    {"cmbRaw",     "Raw mode format"},
-    {"SSTab1",     "Job"},
+    {"txtBitrate", N_("Bitrate (kb/s)")},
+    {"cmbRaw",     N_("Raw mode format")},
+    {"SSTab1",     N_("Job")},
 };
 // clang-format on
 
@@ -132,9 +132,9 @@ const DependentRule kDependentRules[] = {
 };
 
 constexpr AboutLabel kAboutLabels[] = {
-    {"lblDescription", 2, "Quendral", "Visit the Quendral homepage", {266, 240}},
+    {"lblDescription", 2, "Quendral", N_("Visit the Quendral homepage"), {266, 240}},
     {"lblVersion", -1, "version", "", {266, 480}},
-    {"lblDescription", 0, "by Tovrin", "", {266, 720}},
+    {"lblDescription", 0, N_("by Tovrin"), "", {266, 720}},
     {"lblDescription", 1, kAuthorAddress, "", {266, 960}},
 };
 
@@ -165,8 +165,8 @@ std::string plainCaption(std::string_view caption) {
 std::string spokenName(const ControlSpec& control) {
     for (const SpokenName& spoken : kSpokenNames)
         if (spoken.control == std::string_view(control.name))
-            return spoken.name;
-    return plainCaption(control.caption);
+            return translated(spoken.name);
+    return plainCaption(translated(control.caption));
 }
 
 std::span<const SettingDefault> settingDefaults() {
@@ -357,7 +357,7 @@ std::string pictureTarget() {
 }
 
 std::string versionText(int major, int minor) {
-    return "version " + std::to_string(major) + "." + std::to_string(minor);
+    return translated(N_("version %1$s"), {std::to_string(major) + "." + std::to_string(minor)});
 }
 
 } // namespace WindowDescription

@@ -2,6 +2,8 @@
 // dependent-state rules, what "Go" reads, and the about window's texts and links.
 #pragma once
 
+#include "Translation.h"
+
 #include <span>
 #include <string>
 #include <string_view>
@@ -61,11 +63,12 @@ struct ControlSpec {
 inline constexpr const char* kMainCaption = "Quendral";
 // The captions of SSTab1's pages, by their index. In every caption "&" marks the letter that Alt
 // goes with (underlined as the system shows it); "&&" is an "&" of the text.
-inline constexpr const char* kPageCaptions[] = {"&Lossless", "&Hybrid", "&Unpack"};
-inline constexpr const char* kFileListHeader = "Files";
-inline constexpr const char* kFolderDialogTitle = "Select an output directory";
-// The entries of the drop-down list of raw modes.
-inline constexpr const char* kRawModes[] = {"stereo", "mono"};
+inline constexpr const char* kPageCaptions[] = {N_("&Lossless"), N_("&Hybrid"), N_("&Unpack")};
+inline constexpr const char* kFileListHeader = N_("Files");
+inline constexpr const char* kFolderDialogTitle = N_("Select an output directory");
+// The entries of the drop-down list of raw modes, as the settings file and the job take them; the
+// list shows them translated.
+inline constexpr const char* kRawModes[] = {N_("stereo"), N_("mono")};
 
 // The client area when the window is made.
 inline constexpr TwipSize kDesignClientSize{6015, 5970};
@@ -99,7 +102,8 @@ std::span<const SettingDefault> settingDefaults();
 
 // The caption as it reads, without the marks of its Alt letter.
 std::string plainCaption(std::string_view caption);
-// What a screen reader calls the control: what it is for, never its code name.
+// What a screen reader calls the control, in the user's language: what it is for, never its code
+// name.
 std::string spokenName(const ControlSpec& control);
 
 // The control of that name, or nullptr.
@@ -172,7 +176,7 @@ PageBoxes pageBoxes(int tab);
 
 // ---- The about window ----
 
-inline constexpr const char* kAboutCaption = "About";
+inline constexpr const char* kAboutCaption = N_("About");
 // The names the settings file and the tests know the about window and its parts by.
 inline constexpr const char* kAboutFormName = "frmAbout";
 inline constexpr const char* kVersionLabelName = "lblVersion";
@@ -194,9 +198,9 @@ struct AboutLabel {
 std::span<const AboutLabel> aboutLabels();
 
 inline constexpr const char* kPictureName = "Picture1";
-inline constexpr const char* kPictureToolTip = "Visit the WavPack website";
+inline constexpr const char* kPictureToolTip = N_("Visit the WavPack website");
 // What a screen reader calls the picture.
-inline constexpr const char* kPictureAccessibleName = "WavPack logo";
+inline constexpr const char* kPictureAccessibleName = N_("WavPack logo");
 inline constexpr TwipPoint kPicturePlace{64, 1304};
 // The horizontal rule between the texts and the picture.
 inline constexpr TwipRect kRulePlace{120, 1245, 2361, 30};

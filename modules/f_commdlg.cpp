@@ -2,6 +2,7 @@
 // window.
 #include "f_commdlg.h"
 
+#include "Translation.h"
 #include "m_Main.h"
 
 #include <algorithm>
@@ -12,7 +13,6 @@ namespace f_commdlg {
 
 namespace {
 
-constexpr std::string_view kAllFilesFilter{"All Files (*.*)\0*.*", 19};
 constexpr std::size_t kMaxFileCount = std::numeric_limits<std::int16_t>::max();
 
 // The NUL-ended string that starts at `start`; the rest of the buffer when no NUL follows.
@@ -66,7 +66,7 @@ DialogRequest& requestRecord() {
 
 void prepareRequest(DialogRequest& request, std::string_view filterText) {
     request.filter = filterList(filterText);
-    request.title = "Open";
+    request.title = translated(N_("Open"));
 }
 
 void setRunOptions(DialogRequest& request) {
@@ -76,7 +76,8 @@ void setRunOptions(DialogRequest& request) {
 }
 
 std::string filterList(std::string_view filterText) {
-    std::string list(filterText.empty() ? kAllFilesFilter : filterText);
+    std::string list =
+        filterText.empty() ? translated(N_("All Files (*.*)")) + "|*.*" : std::string(filterText);
     std::replace(list.begin(), list.end(), '|', '\0');
     return list.append(2, '\0');
 }

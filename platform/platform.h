@@ -146,6 +146,15 @@ std::string settingsFile(const std::string& title);
 // beside the program. The empty text gives the files their usual place again.
 void setSettingsFolderForTests(const std::string& folder);
 
+// The translation of an English text of the program's catalogue into the user's language, in
+// UTF-8: on Linux through gettext from the catalogue files installed with the program (the
+// language as LANGUAGE, LC_ALL, LC_MESSAGES and LANG give it), on Windows from the program's string
+// tables (the user's display language). The English text itself where there is none.
+std::string catalogueText(const char* english);
+// Where the Linux catalogue files are looked for while a folder is given here (tests run from the
+// build folder); the empty text gives them their usual place again.
+void setCatalogueFolderForTests(const std::string& folder);
+
 // One load or one save of an initialization file. A load reads the file once. A save reads it
 // once and writes all its changes at the commit in one step that replaces the file, and keeps
 // other saves of the same file waiting from its read to its write: no reader ever sees half a

@@ -12,6 +12,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <libintl.h>
 #include <map>
 #include <memory>
 #include <poll.h>
@@ -431,6 +432,42 @@ std::string settingsFile(const std::string& title) {
 
 void setSettingsFolderForTests(const std::string& folder) {
     settingsFolderForTests = folder;
+}
+
+namespace {
+
+constexpr char kCatalogueDomain[] = "quendral";
+bool catalogueBound = false;
+
+// Installed, the catalogue lies in share/locale beside bin/; in the build folder, beside the
+// program.
+std::string installedCatalogueFolder() {
+    const std::filesystem::path program = programFolder();
+    for (const std::filesystem::path& candidate :
+         {program.parent_path() / "share/locale", program / "share/locale"})
+        if (std::filesystem::is_directory(candidate))
+            return candidate.string();
+    return "";
+}
+
+void bindCatalogue(const std::string& folder) {
+    ::bindtextdomain(kCatalogueDomain, folder.c_str());
+    ::bind_textdomain_codeset(kCatalogueDomain, "UTF-8");
+    catalogueBound = true;
+}
+
+} // namespace
+
+std::string catalogueText(const char* english) {
+    if (*english == '\0')
+        return ""; // gettext answers the empty text with the catalogue's header
+    if (!catalogueBound)
+        bindCatalogue(installedCatalogueFolder());
+    return ::dgettext(kCatalogueDomain, english);
+}
+
+void setCatalogueFolderForTests(const std::string& folder) {
+    bindCatalogue(folder.empty() ? installedCatalogueFolder() : folder);
 }
 
 int queryOsVersion(OsVersionInfo&) {

@@ -86,7 +86,7 @@ bool cheaperToRefill(const std::vector<bool>& marked) {
 FileList::FileList(HWND listView) : m_list(listView) {
     ::SendMessageW(m_list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT,
                    LVS_EX_FULLROWSELECT);
-    std::wstring header = platform::widen(WindowDescription::kFileListHeader);
+    std::wstring header = platform::widen(translated(WindowDescription::kFileListHeader));
     LVCOLUMNW column{};
     column.mask = LVCF_TEXT;
     column.pszText = header.data();
@@ -122,7 +122,7 @@ void FileList::append(const std::vector<ListEntry>& added) {
 
 void FileList::addFiles(HWND owner) {
     const FileListEntries::Additions additions = FileListEntries::fromDialogChoice(
-        f_commdlg::ShowOpenDialog(owner, FileListEntries::kAddFilesFilter, false));
+        f_commdlg::ShowOpenDialog(owner, FileListEntries::addFilesFilter(), false));
     append(additions.entries);
     // An empty list has no current entry to deselect and no column worth sizing.
     const int current = nextRow(m_list, -1, LVNI_FOCUSED);

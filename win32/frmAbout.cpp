@@ -104,10 +104,10 @@ frmAbout::frmAbout(HWND owner, bool mainWindowOnTop) {
     WindowClass::registerOnce<frmAbout>(kWindowClass, 0);
     // Made on its owner's screen, so that it has that screen's DPI from the start.
     const f_commdlg::WindowRect screen = m_Main::screenOf(owner);
-    m_window = ::CreateWindowExW(kWindowExtendedStyle, kWindowClass,
-                                 platform::widen(WindowDescription::kAboutCaption).c_str(),
-                                 kWindowStyle, screen.left, screen.top, 0, 0, owner, nullptr,
-                                 ::GetModuleHandleW(nullptr), this);
+    m_window = ::CreateWindowExW(
+        kWindowExtendedStyle, kWindowClass,
+        platform::widen(translated(WindowDescription::kAboutCaption)).c_str(), kWindowStyle,
+        screen.left, screen.top, 0, 0, owner, nullptr, ::GetModuleHandleW(nullptr), this);
     if (m_window == nullptr)
         throw std::runtime_error("the about window could not be made");
     m_dpi = Twips::dpiOf(m_window);
@@ -162,8 +162,9 @@ void frmAbout::createControls() {
     int id = kFirstControlId;
     for (const WindowDescription::AboutLabel& spec : WindowDescription::aboutLabels()) {
         const bool link = !WindowDescription::descriptionTarget(spec.index).empty();
-        HWND label = addControl(spec.caption, SS_LEFT | SS_NOTIFY | (link ? WS_TABSTOP : 0), id++);
-        WindowClass::addToolTip(m_toolTips, m_window, label, spec.toolTip);
+        HWND label = addControl(translated(spec.caption).c_str(),
+                                SS_LEFT | SS_NOTIFY | (link ? WS_TABSTOP : 0), id++);
+        WindowClass::addToolTip(m_toolTips, m_window, label, translated(spec.toolTip).c_str());
         if (spec.index < 0) {
             m_version = label;
             continue;
@@ -174,8 +175,10 @@ void frmAbout::createControls() {
     // The rule takes no mouse: moving over it is moving over the background.
     m_rule = addControl("", SS_ETCHEDHORZ, id++);
     // A picture's own text is the name screen readers give it.
-    m_picture = addControl(WindowDescription::kPictureAccessibleName, SS_BITMAP | SS_NOTIFY, id++);
-    WindowClass::addToolTip(m_toolTips, m_window, m_picture, WindowDescription::kPictureToolTip);
+    m_picture = addControl(translated(WindowDescription::kPictureAccessibleName).c_str(),
+                           SS_BITMAP | SS_NOTIFY, id++);
+    WindowClass::addToolTip(m_toolTips, m_window, m_picture,
+                            translated(WindowDescription::kPictureToolTip).c_str());
     ::SetWindowSubclass(m_picture, linkProcedure, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
 }
 

@@ -55,10 +55,17 @@ bool holdsText(ControlKind kind) {
 }
 
 // The letter after a caption's "&", in lower case, or none.
+// The letter after "&" in lower case, in any script a translation marks it in.
+wchar_t lowerCase(wchar_t letter) {
+    ::CharLowerBuffW(&letter, 1);
+    return letter;
+}
+
 wchar_t altLetterOf(const char* caption) {
-    const char* mark = std::strchr(caption, '&');
-    return mark != nullptr && mark[1] != '\0' && mark[1] != '&'
-               ? static_cast<wchar_t>(std::towlower(static_cast<unsigned char>(mark[1])))
+    const std::wstring text = platform::widen(translated(caption));
+    const std::size_t mark = text.find(L'&');
+    return mark != std::wstring::npos && mark + 1 < text.size() && text[mark + 1] != L'&'
+               ? lowerCase(text[mark + 1])
                : L'\0';
 }
 
@@ -76,6 +83,14 @@ std::string windowText(HWND window) {
     text.resize(static_cast<std::size_t>(
         ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return platform::narrow(text);
+}
+
+// The stored form of the drop-down list's selected entry; empty while none is selected.
+std::string rawModeAt(HWND list) {
+    const LRESULT index = ::SendMessageW(list, CB_GETCURSEL, 0, 0);
+    return index >= 0 && index < std::ssize(WindowDescription::kRawModes)
+               ? WindowDescription::kRawModes[index]
+               : "";
 }
 
 // A page is an empty dialog inside the window, as a property sheet's pages are: the dialog manager
@@ -243,17 +258,18 @@ void frmMain::make(Control& control, int id, bool visible) {
     const RECT place = pixelPlaceOf(control);
     control.handle = ::CreateWindowExW(
         controlClass.extendedStyle, controlClass.name,
-        platform::widen(holdsText(spec.kind) ? value.text : spec.caption).c_str(), style,
-        place.left, place.top, place.right - place.left, place.bottom - place.top,
+        platform::widen(holdsText(spec.kind) ? value.text : translated(spec.caption)).c_str(),
+        style, place.left, place.top, place.right - place.left, place.bottom - place.top,
         parentOf(control), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
         ::GetModuleHandleW(nullptr), nullptr);
     HFONT font = spec.kind == ControlKind::BoldCommand ? m_boldFont : m_font;
     ::SendMessageW(control.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     switch (spec.kind) {
     case ControlKind::DropDownList:
+        // The entries show translated, in the order of the stored modes.
         for (const char* mode : WindowDescription::kRawModes)
             ::SendMessageW(control.handle, CB_ADDSTRING, 0,
-                           reinterpret_cast<LPARAM>(platform::widen(mode).c_str()));
+                           reinterpret_cast<LPARAM>(platform::widen(translated(mode)).c_str()));
         showValue(spec);
         break;
     case ControlKind::CheckBox:
@@ -296,7 +312,7 @@ void frmMain::nameForScreenReaders(const Control& box) {
 void frmMain::addPages(HWND tabs) {
     int index = 0;
     for (const char* caption : WindowDescription::kPageCaptions) {
-        std::wstring text = platform::widen(caption);
+        std::wstring text = platform::widen(translated(caption));
         TCITEMW item{};
         item.mask = TCIF_TEXT;
         item.pszText = text.data();
@@ -335,7 +351,8 @@ void frmMain::addToolTips() {
 // A control not made yet gets its tip when it is made.
 void frmMain::addToolTip(const Control& control) {
     if (m_toolTips != nullptr && control.handle != nullptr)
-        WindowClass::addToolTip(m_toolTips, m_window, control.handle, control.spec->toolTip);
+        WindowClass::addToolTip(m_toolTips, m_window, control.handle,
+                                translated(control.spec->toolTip).c_str());
 }
 
 // Besides the dialog manager's keys: Tab in the description's key order, Ctrl+Tab and Ctrl+PgDn
@@ -368,7 +385,7 @@ bool frmMain::handleDialogKey(MSG& message) {
         }
     }
     if (message.message == WM_SYSCHAR &&
-        handleMnemonic(static_cast<wchar_t>(std::towlower(static_cast<wint_t>(message.wParam)))))
+        handleMnemonic(lowerCase(static_cast<wchar_t>(message.wParam))))
         return true;
     return ::IsDialogMessageW(m_window, &message) != FALSE;
 }
@@ -580,7 +597,7 @@ void frmMain::onCommand(const Control& source, int notification) {
         break;
     case ControlKind::DropDownList:
         if (notification == CBN_SELCHANGE)
-            m_controller.picked(spec.name, windowText(source.handle));
+            m_controller.picked(spec.name, rawModeAt(source.handle));
         break;
     default:
         break;
@@ -620,7 +637,7 @@ void frmMain::showMessage(const std::string& text) {
     ProgramMessage::show(m_window, text);
 }
 
-std::string frmMain::browseForFolder(const char* title) {
+std::string frmMain::browseForFolder(const std::string& title) {
     return m_Folder::BrowseForFolder(m_window, title);
 }
 

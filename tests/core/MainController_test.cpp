@@ -33,7 +33,7 @@ public:
     void setColumnWidth(int, int pixels) override { column = pixels; }
 
     void showMessage(const std::string& text) override { messages.push_back(text); }
-    std::string browseForFolder(const char* title) override {
+    std::string browseForFolder(const std::string& title) override {
         actions.push_back(std::string("browse: ") + title);
         return folderChosen;
     }
