@@ -1,8 +1,10 @@
 # Shared by the project's scripts: installing Debian packages that are missing, and the build.
 # shellcheck shell=bash
 
+# The CJK fonts are the ones the window tests measure Japanese and Chinese captions in.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev
-                libbenchmark-dev wavpack fonts-liberation2 appstream gettext)
+                libbenchmark-dev wavpack fonts-liberation2 appstream gettext fonts-vlgothic
+                fonts-wqy-microhei)
 # Making the Debian package: dpkg-shlibdeps finds the libraries the program links, with `file`.
 PACKAGE_PACKAGES=(dpkg-dev file)
 # The Windows build: Debian's cross compilers, GoogleTest's sources, Wine (64-bit) for the tests,
