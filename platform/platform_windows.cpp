@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
+#include <string_view>
 
 namespace platform {
 
@@ -488,6 +490,46 @@ std::string applicationDataFolder() {
 }
 
 } // namespace
+
+namespace {
+
+#include "CatalogueTexts.inc"
+
+// The string of that number in the program's string table of that language, if the table has it.
+// A table's block holds sixteen strings, each its length in UTF-16 units and then its letters.
+std::optional<std::wstring> tableString(unsigned number, LANGID language) {
+    HMODULE program = ::GetModuleHandleW(nullptr);
+    HRSRC block =
+        ::FindResourceExW(program, MAKEINTRESOURCEW(6) /* RT_STRING */,
+                          MAKEINTRESOURCEW(number / 16 + 1), language);
+    if (block == nullptr)
+        return std::nullopt;
+    const auto* text = static_cast<const wchar_t*>(::LockResource(::LoadResource(program, block)));
+    for (unsigned skipped = number % 16; skipped > 0; --skipped)
+        text += 1 + *text;
+    if (*text == 0)
+        return std::nullopt;
+    return std::wstring(text + 1, *text);
+}
+
+} // namespace
+
+// The user's display language, or the same language of any country: a German table serves
+// Austria too, as the tables of a language without a country are made for.
+std::string catalogueText(const char* english) {
+    const std::string_view text(english);
+    const auto* found =
+        std::lower_bound(std::begin(kCatalogueTexts), std::end(kCatalogueTexts), text);
+    if (found == std::end(kCatalogueTexts) || *found != text)
+        return english;
+    const auto number = static_cast<unsigned>(found - std::begin(kCatalogueTexts) + 1);
+    const LANGID user = ::GetUserDefaultUILanguage();
+    const LANGID anyCountry = MAKELANGID(PRIMARYLANGID(user), SUBLANG_NEUTRAL);
+    for (const LANGID language : {user, anyCountry})
+        if (const std::optional<std::wstring> translation = tableString(number, language))
+            return narrow(*translation);
+    return english;
+}
 
 // Beside the program, as long as the program's folder takes it; a program unpacked into a folder
 // that only administrators may change (Program Files) keeps its settings with the user instead.

@@ -2,13 +2,13 @@
 # shellcheck shell=bash
 
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev
-                libbenchmark-dev wavpack fonts-liberation2 appstream)
+                libbenchmark-dev wavpack fonts-liberation2 appstream gettext)
 # Making the Debian package: dpkg-shlibdeps finds the libraries the program links, with `file`.
 PACKAGE_PACKAGES=(dpkg-dev file)
 # The Windows build: Debian's cross compilers, GoogleTest's sources, Wine (64-bit) for the tests,
 # and dpkg-dev to unpack WavPack's source package.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest wine wine64
-                  dpkg-dev xvfb fonts-wine locales)
+                  dpkg-dev xvfb fonts-wine locales gettext python3)
 # The locales of the Windows names tests: Wine takes its code pages from the locale it runs in.
 TEST_LOCALES=(de_DE pl_PL ja_JP en_US)
 
