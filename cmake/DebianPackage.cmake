@@ -20,6 +20,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The tools do the work; the font is the one every caption was fitted to.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "wavpack, fonts-liberation2")
 # Jobs run in a terminal window.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xterm | x-terminal-emulator")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xterm | x-terminal-emulator, qt6-translations-l10n")
 
 include(CPack)

@@ -1,16 +1,20 @@
 # Shared by the project's scripts: installing Debian packages that are missing, and the build.
 # shellcheck shell=bash
 
+# The CJK fonts are the ones the window tests measure Japanese and Chinese captions in.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev
-                libbenchmark-dev wavpack fonts-liberation2 appstream gettext)
+                libbenchmark-dev wavpack fonts-liberation2 appstream gettext fonts-vlgothic
+                fonts-wqy-microhei)
 # Making the Debian package: dpkg-shlibdeps finds the libraries the program links, with `file`.
 PACKAGE_PACKAGES=(dpkg-dev file)
 # The Windows build: Debian's cross compilers, GoogleTest's sources, Wine (64-bit) for the tests,
 # and dpkg-dev to unpack WavPack's source package.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest wine wine64
-                  dpkg-dev xvfb fonts-wine locales gettext python3)
-# The locales of the Windows names tests: Wine takes its code pages from the locale it runs in.
-TEST_LOCALES=(de_DE pl_PL ja_JP en_US)
+                  dpkg-dev xvfb fonts-wine locales gettext python3 fonts-dejavu-core fonts-vlgothic
+                  fonts-wqy-microhei)
+# The locales of the Windows names and language tests: Wine takes its code pages and the user's
+# display language from the locale it runs in.
+TEST_LOCALES=(de_DE pl_PL ja_JP en_US fr_FR es_ES it_IT pt_BR ru_RU zh_CN)
 
 # Runs a command as root: directly when we are root, else through sudo.
 as_root() {
@@ -73,6 +77,17 @@ start_wine_prefix() {
     wineserver -p
     wineboot --init >"$WINEPREFIX.boot.log" 2>&1
     cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+    # Greek, Cyrillic, Japanese and Chinese letters: the dialog font borrows them from DejaVu Sans,
+    # VL Gothic and WenQuanYi Micro Hei, as Windows borrows them for its own fonts.
+    cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf \
+        /usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf \
+        /usr/share/fonts/truetype/wqy/wqy-microhei.ttc "$WINEPREFIX/drive_c/windows/Fonts/"
+    # The link is Tahoma's, which the dialog font stands for: a link of the dialog font's own name
+    # would make it a font of its own, drawn in the first linked one.
+    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+        /v Tahoma /t REG_MULTI_SZ \
+        /d 'DejaVuSans.ttf,DejaVu Sans\0VL-Gothic-Regular.ttf,VL Gothic\0wqy-microhei.ttc,WenQuanYi Micro Hei' \
+        /f >>"$WINEPREFIX.boot.log" 2>&1
 }
 
 # Makes the UTF-8 locales of TEST_LOCALES that this machine lacks.

@@ -224,9 +224,10 @@ TEST_F(TranslationTest, TheWindowsShowTheUsersLanguage) {
         frmAbout about(false);
         EXPECT_EQ(about.windowTitle(), shown(WindowDescription::kAboutCaption));
         for (const WindowDescription::AboutLabel& label : WindowDescription::aboutLabels()) {
-            if (label.index >= 0) {
-                EXPECT_EQ(about.findChildren<QLabel*>(label.name).at(label.index)->text(),
-                          shown(label.caption));
+            for (const QLabel* made : about.findChildren<QLabel*>(label.name)) {
+                if (label.index >= 0 && made->property("Index").toInt() == label.index) {
+                    EXPECT_EQ(made->text(), shown(label.caption));
+                }
             }
         }
     }

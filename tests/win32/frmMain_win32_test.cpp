@@ -201,7 +201,7 @@ TEST_F(MainWindow, StartsWithoutSettingsAtTheDefaults) {
     for (const char* other : {"optVeryFast", "optFast", "optHigh"})
         EXPECT_EQ(::SendMessageA(window->control(other), BM_GETCHECK, 0, 0), BST_UNCHECKED)
             << other;
-    EXPECT_EQ(textOf(window->control("cmbRaw")), "stereo");
+    EXPECT_EQ(textOf(window->control("cmbRaw")), translated("stereo"));
     for (const char* hidden : {"cmbRaw", "txtOpt", "txtOptLossy", "txtOptUnpack"})
         EXPECT_FALSE(shown(window->control(hidden))) << hidden;
     EXPECT_EQ(textOf(window->control("txtBitrate")), "320");
@@ -263,7 +263,7 @@ TEST_F(MainWindow, AControlIsMadeWhenItFirstShowsWithWhatTheSettingsGaveIt) {
     click(window->control("chkRaw"));
     ASSERT_TRUE(isMade(*window, "cmbRaw"));
     EXPECT_TRUE(shown(window->control("cmbRaw")));
-    EXPECT_EQ(textOf(window->control("cmbRaw")), "mono");
+    EXPECT_EQ(textOf(window->control("cmbRaw")), translated("mono"));
 
     clickTab(window->control("SSTab1"), 1);
     EXPECT_TRUE(shown(window->control("txtOptLossy")));
@@ -359,7 +359,8 @@ TEST_F(MainWindow, RestoredCheckBoxesSetTheirDependentStates) {
                       "frmMain.optFast.Value=True\r\n");
     auto window = open();
     EXPECT_EQ(textOf(window->control("txtOpt")), "-x3");
-    EXPECT_EQ(textOf(window->control("cmbRaw")), "stereo") << "the raw mode's key is missing";
+    EXPECT_EQ(textOf(window->control("cmbRaw")), translated("stereo"))
+        << "the raw mode's key is missing";
     ASSERT_NE(window->control("chkVerify"), nullptr) << "makes the \"Unpack\" page's box";
     EXPECT_EQ(window->controller().values().checkValue("chkVerify"), 1);
     expectDrawsTheControllersStates(*window);
@@ -1008,7 +1009,7 @@ TEST_F(MainWindow, SavedSettingsComeBackAtTheNextStart) {
     EXPECT_EQ(textOf(window->control("txtOpt")), "-x4");
     EXPECT_EQ(::SendMessageA(window->control("optVeryFast"), BM_GETCHECK, 0, 0), BST_CHECKED);
     EXPECT_EQ(::SendMessageA(window->control("optNormal"), BM_GETCHECK, 0, 0), BST_UNCHECKED);
-    EXPECT_EQ(textOf(window->control("cmbRaw")), "mono");
+    EXPECT_EQ(textOf(window->control("cmbRaw")), translated("mono"));
     RECT outer{};
     ::GetWindowRect(window->handle(), &outer);
     EXPECT_EQ(outer.right - outer.left, 700);
