@@ -82,12 +82,16 @@ start_wine_prefix() {
     cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf \
         /usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf \
         /usr/share/fonts/truetype/wqy/wqy-microhei.ttc "$WINEPREFIX/drive_c/windows/Fonts/"
-    # The link is Tahoma's, which the dialog font stands for: a link of the dialog font's own name
-    # would make it a font of its own, drawn in the first linked one.
-    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
-        /v Tahoma /t REG_MULTI_SZ \
-        /d 'DejaVuSans.ttf,DejaVu Sans\0VL-Gothic-Regular.ttf,VL Gothic\0wqy-microhei.ttc,WenQuanYi Micro Hei' \
-        /f >>"$WINEPREFIX.boot.log" 2>&1
+    # The links are Tahoma's, which the dialog font stands for, and its bold face's (the bold face
+    # has a link of its own in Wine): a link of the dialog font's own name would make it a font of
+    # its own, drawn in the first linked one.
+    local face
+    for face in Tahoma "Tahoma Bold"; do
+        wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+            /v "$face" /t REG_MULTI_SZ \
+            /d 'DejaVuSans.ttf,DejaVu Sans\0VL-Gothic-Regular.ttf,VL Gothic\0wqy-microhei.ttc,WenQuanYi Micro Hei' \
+            /f >>"$WINEPREFIX.boot.log" 2>&1
+    done
 }
 
 # Makes the UTF-8 locales of TEST_LOCALES that this machine lacks.
