@@ -194,15 +194,16 @@ TEST_F(NamesJobs, AnOlderToolRefusesNamesItCantReceive) {
 
     dropAndGo(0, {plain, emoji, second});
 
+    // The refusal in the run's language: these runs are German, Polish, Japanese and English.
     if (platform::inAnsiCodePage(m_temporary))
-        EXPECT_EQ(m_messages, "wavpack 4.80.0 can't read the names of 2 of the files on this "
-                              "system; the first: " +
-                                  emoji + ". WavPack 5 and later read every name.");
+        EXPECT_EQ(m_messages, translated("%1$s can't read the names of %2$s of the files on this "
+                                         "system; the first: %3$s. WavPack 5 and later read "
+                                         "every name.",
+                                         {"wavpack 4.80.0", "2", emoji}));
     else
-        EXPECT_EQ(m_messages, "wavpack 4.80.0 can't read the name of the temporary folder, " +
-                                  m_temporary +
-                                  "\\, on this system. WavPack 5 and later read "
-                                  "every name.");
+        EXPECT_EQ(m_messages, translated("%1$s can't read the name of the temporary folder, %2$s, "
+                                         "on this system. WavPack 5 and later read every name.",
+                                         {"wavpack 4.80.0", m_temporary + "\\"}));
     for (const char* file : {"filelist.tmp", "outdir.tmp", "go.bat"})
         EXPECT_FALSE(std::filesystem::exists(pathOf(m_temporary + "\\" + file))) << file;
     for (const char* tool : {"wavpack", "wvunpack"})
@@ -255,9 +256,10 @@ TEST_F(NamesJobs, PathsLongerThanTheToolsTakeAreRefusedByName) {
     dropAndGo(0, {folder});
 
     EXPECT_EQ(listed(), std::vector<std::string>{folder + "\\long.wav"});
-    EXPECT_EQ(m_messages, "1 of the files have paths longer than wavpack.exe takes (259 bytes); "
-                          "the first: " +
-                              folder + "\\long.wav. Move them to a shorter folder.");
+    EXPECT_EQ(m_messages,
+              translated("%1$s of the files have paths longer than %2$s takes (%3$s bytes); the "
+                         "first: %4$s. Move them to a shorter folder.",
+                         {"1", "wavpack.exe", "259", folder + "\\long.wav"}));
     for (const char* name : {"filelist.tmp", "go.bat"})
         EXPECT_FALSE(std::filesystem::exists(pathOf(m_temporary + "\\" + name))) << name;
     // The scratch folder can't remove what lies beyond MAX_PATH without the prefix.
