@@ -169,6 +169,10 @@ inline Status runScript(const std::string& script, const std::string& log) {
 #endif
 
 // Has wvunpack check a packed file quietly; gives its exit status, 0 when the file is sound.
+// Under Wine, one of the hundreds of tool runs of a long test now and then gets no process, or
+// one that ends at once with -1 and no output: that run is tried once more.
 inline int verifyPacked(const std::string& path, const std::string& log) {
-    return runAndWait({wavpackTool("wvunpack"), "-q", "-v", path}, log);
+    const std::vector<std::string> verify{wavpackTool("wvunpack"), "-q", "-v", path};
+    const int status = runAndWait(verify, log);
+    return status == -1 ? runAndWait(verify, log) : status;
 }
