@@ -158,25 +158,6 @@ QChar altLetterOf(const QString& caption) {
     return {};
 }
 
-struct CaughtJob {
-    CaughtJob() {
-        MessageBox::setShower([this](QWidget*, const QString& text) { messages.push_back(text); });
-        JobBuilder::setScriptStarter([this](const std::string& script, const std::string&) {
-            scripts.push_back(readFile(script));
-            return succeeded();
-        });
-    }
-    CaughtJob(const CaughtJob&) = delete;
-    CaughtJob& operator=(const CaughtJob&) = delete;
-    ~CaughtJob() {
-        MessageBox::setShower({});
-        JobBuilder::setScriptStarter({});
-    }
-
-    std::vector<QString> messages;
-    std::vector<std::string> scripts;
-};
-
 struct TranslationTest : ::testing::Test {
     ScratchFolder folder;
     ScopedEnvironment configHome{"XDG_CONFIG_HOME", folder.path()};
@@ -294,7 +275,7 @@ TEST_F(TranslationTest, SettingsAndJobsAreTheSameInEveryLanguage) {
         SCOPED_TRACE(language);
         std::filesystem::remove(settingsFile());
         const ScopedLanguage chosen(language);
-        CaughtJob caught;
+        CaughtGo caught;
         auto window = std::make_unique<frmMain>();
         window->show();
         dragAndDrop(*child<FileListView>(*window, "lvMp3")->viewport(), fileUrls({wave}),
@@ -332,7 +313,7 @@ TEST_F(TranslationTest, MessagesComeInTheUsersLanguage) {
     for (const std::string& language : catalogueLanguages()) {
         SCOPED_TRACE(language);
         const ScopedLanguage chosen(language);
-        CaughtJob caught;
+        CaughtGo caught;
         frmMain window;
         child<QPushButton>(window, "cmdGo")->click();
         ASSERT_EQ(caught.messages.size(), 1u);

@@ -2,6 +2,9 @@
 // answering the open-file dialog.
 #pragma once
 
+#include "JobBuilder.h"
+#include "MessageBox.h"
+#include "ScratchFolder.h"
 #include "frmMain.h"
 
 #include <QApplication>
@@ -49,6 +52,26 @@ inline void expectDrawsTheControllersStates(frmMain& window) {
         EXPECT_EQ(widget->isEnabled(), value.enabled) << spec.name;
     }
 }
+
+// Catches what "Go" would show and start: the messages and the job scripts it writes.
+struct CaughtGo {
+    CaughtGo() {
+        MessageBox::setShower([this](QWidget*, const QString& text) { messages.push_back(text); });
+        JobBuilder::setScriptStarter([this](const std::string& script, const std::string&) {
+            scripts.push_back(readFile(script));
+            return succeeded();
+        });
+    }
+    CaughtGo(const CaughtGo&) = delete;
+    CaughtGo& operator=(const CaughtGo&) = delete;
+    ~CaughtGo() {
+        MessageBox::setShower({});
+        JobBuilder::setScriptStarter({});
+    }
+
+    std::vector<QString> messages;
+    std::vector<std::string> scripts;
+};
 
 inline QList<QUrl> fileUrls(const std::vector<std::string>& paths) {
     QList<QUrl> urls;

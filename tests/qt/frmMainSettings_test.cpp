@@ -325,25 +325,6 @@ const GoPage kGoPages[] = {
 
 // What "Go" hands to the message box and to the terminal start, caught instead of shown or run;
 // the real ones are put back when the test ends.
-struct CaughtGo {
-    CaughtGo() {
-        MessageBox::setShower([this](QWidget*, const QString& text) { messages.push_back(text); });
-        JobBuilder::setScriptStarter([this](const std::string& script, const std::string&) {
-            scripts.push_back(readFile(script));
-            return succeeded();
-        });
-    }
-    CaughtGo(const CaughtGo&) = delete;
-    CaughtGo& operator=(const CaughtGo&) = delete;
-    ~CaughtGo() {
-        MessageBox::setShower({});
-        JobBuilder::setScriptStarter({});
-    }
-
-    std::vector<QString> messages;
-    std::vector<std::string> scripts;
-};
-
 // The job line of a shell job script: its third line.
 std::string jobLineOf(const std::string& script) {
     std::istringstream lines(script);
