@@ -125,11 +125,17 @@ TEST_F(MainWindowKeys, MsaaNamesEveryBoxForWhatItIsForAndEveryButtonByItsCaption
             EXPECT_EQ(asked.name, WindowDescription::spokenName(spec));
             EXPECT_EQ(asked.role, ROLE_SYSTEM_TEXT);
         } else if (spec.kind != ControlKind::FileList && spec.kind != ControlKind::Tabs) {
-            EXPECT_EQ(asked.name, WindowDescription::plainCaption(spec.caption));
+            EXPECT_EQ(asked.name, WindowDescription::plainCaption(translated(spec.caption)));
         }
-        const char* mark = std::strchr(spec.caption, '&');
-        if (mark != nullptr) {
-            EXPECT_EQ(asked.shortcut, std::string("Alt+") + mark[1]);
+        // The letter after "&" in the user's language, in any script: one UTF-8 character.
+        const std::string caption = translated(spec.caption);
+        const std::size_t mark = caption.find('&');
+        if (mark != std::string::npos) {
+            std::size_t end = mark + 2;
+            while (end < caption.size() &&
+                   (static_cast<unsigned char>(caption[end]) & 0xC0) == 0x80)
+                ++end;
+            EXPECT_EQ(asked.shortcut, "Alt+" + caption.substr(mark + 1, end - mark - 1));
         }
     }
 }
