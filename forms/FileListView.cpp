@@ -1,12 +1,11 @@
 // The file list `lvMp3`: the input files of the next job, with the handlers that fill and empty it.
 #include "FileListView.h"
 
-#include "ShownText.h"
-#include "WindowDescription.h"
-
 #include "FileListEntries.h"
 #include "FileListModel.h"
 #include "MessageBox.h"
+#include "ShownText.h"
+#include "WindowDescription.h"
 #include "f_commdlg_qt.h"
 #include "m_ListView.h"
 

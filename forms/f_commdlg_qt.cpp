@@ -38,7 +38,7 @@ bool askToCreate(QWidget* dialog, const QString& path) {
     if (createQuestion())
         return createQuestion()(dialog, path);
     const QString text =
-        QString::fromStdString(translated(N_("%1$s\nThis file does not exist.\nCreate the file?"),
+        QString::fromStdString(translated("%1$s\nThis file does not exist.\nCreate the file?",
                                           {QFileInfo(path).fileName().toStdString()}));
     return QMessageBox::question(dialog, dialog->windowTitle(), text) == QMessageBox::Yes;
 }

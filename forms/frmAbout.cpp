@@ -1,9 +1,8 @@
 // The about window: the program's name, version and author, and links to its pages.
 #include "frmAbout.h"
 
-#include "ShownText.h"
-
 #include "Look.h"
+#include "ShownText.h"
 #include "WidgetTwips.h"
 #include "WindowDescription.h"
 #include "m_MainWindowPlacement.h"

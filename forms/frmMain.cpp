@@ -1,12 +1,11 @@
 // The main window: the file list, the buttons and the three job pages.
 #include "frmMain.h"
 
-#include "ShownText.h"
-
 #include "FileListView.h"
 #include "Look.h"
 #include "MessageBox.h"
 #include "ScreenPlace.h"
+#include "ShownText.h"
 #include "TabControl.h"
 #include "WidgetTwips.h"
 #include "WindowDescription.h"

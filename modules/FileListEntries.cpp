@@ -35,10 +35,9 @@ void addDroppedPath(const std::string& path, Additions& added) {
 } // namespace
 
 std::string addFilesFilter() {
-    return translated(N_("WavPack and Wave files (*.wv,*.wav)")) + "|" +
-           std::string(kTrackPatterns) + "|" + translated(N_("Wave files (*.wav)")) + "|*.wav|" +
-           translated(N_("WavPack files (*.wv)")) + "|*.wv|" + translated(N_("All files (*.*)")) +
-           "|*.*";
+    return translated("WavPack and Wave files (*.wv,*.wav)") + "|" + std::string(kTrackPatterns) +
+           "|" + translated("Wave files (*.wav)") + "|*.wav|" + translated("WavPack files (*.wv)") +
+           "|*.wv|" + translated("All files (*.*)") + "|*.*";
 }
 
 void Additions::add(ListEntry entry) {

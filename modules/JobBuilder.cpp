@@ -118,10 +118,9 @@ bool selfExtractingAsked(const ActiveTab& tab) {
 std::optional<std::string> selfExtractingRefusal(const ActiveTab& tab, const ToolVersion& version) {
     if (!WavPackVersion::speaksModernCommandLine(version) || !selfExtractingAsked(tab))
         return std::nullopt;
-    return translated(
-        N_("%1$s cannot create self-extracting executables. Untick \"%2$s\" to go on."),
-        {version.text, WindowDescription::plainCaption(
-                           translated(WindowDescription::controlNamed("chkSelf")->caption))});
+    return translated("%1$s cannot create self-extracting executables. Untick \"%2$s\" to go on.",
+                      {version.text, WindowDescription::plainCaption(translated(
+                                         WindowDescription::controlNamed("chkSelf")->caption))});
 }
 
 // A text the job passes on, with the message that refuses a line break in it, and for a text that
@@ -162,7 +161,7 @@ bool readsOnlyAnsi(const JobContext& context) {
 
 std::string toolLabel(const JobContext& context, const ActiveTab& tab) {
     return context.toolVersion.text.empty()
-               ? translated(N_("This %1$s, older than WavPack 5,"),
+               ? translated("This %1$s, older than WavPack 5,",
                             {toolFile(toolNameOf(tab), context.scriptKind)})
                : context.toolVersion.text;
 }
@@ -188,13 +187,13 @@ std::optional<std::string> readerRefusal(std::span<const ListEntry> entries, Act
             (!context.consoleText(passed.text) || (ansiOnly && !context.ansiText(passed.text))))
             return translated(passed.codePageMessage);
         if (!passed.codePageMessage && ansiOnly && !context.ansiText(passed.text))
-            return translated(N_("%1$s can't read the output directory's name on this system. "
-                                 "WavPack 5 and later read every name."),
+            return translated("%1$s can't read the output directory's name on this system. "
+                              "WavPack 5 and later read every name.",
                               {label});
     }
     if (ansiOnly && !context.ansiText(context.temporaryFolder))
-        return translated(N_("%1$s can't read the name of the temporary folder, %2$s, on this "
-                             "system. WavPack 5 and later read every name."),
+        return translated("%1$s can't read the name of the temporary folder, %2$s, on this "
+                          "system. WavPack 5 and later read every name.",
                           {label, context.temporaryFolder});
     if (!context.toolCommand)
         return std::nullopt;
@@ -211,14 +210,14 @@ std::optional<std::string> readerRefusal(std::span<const ListEntry> entries, Act
             tooLong.add(path);
     }
     if (tooLong.count > 0)
-        return translated(N_("%1$s of the files have paths longer than %2$s takes (%3$s bytes); "
-                             "the first: %4$s. Move them to a shorter folder."),
+        return translated("%1$s of the files have paths longer than %2$s takes (%3$s bytes); "
+                          "the first: %4$s. Move them to a shorter folder.",
                           {std::to_string(tooLong.count),
                            toolFile(toolNameOf(cleanedTab), context.scriptKind),
                            std::to_string(context.toolPathLimit), tooLong.firstPath});
     if (unreadable.count > 0)
-        return translated(N_("%1$s can't read the names of %2$s of the files on this system; the "
-                             "first: %3$s. WavPack 5 and later read every name."),
+        return translated("%1$s can't read the names of %2$s of the files on this system; the "
+                          "first: %3$s. WavPack 5 and later read every name.",
                           {label, std::to_string(unreadable.count), unreadable.firstPath});
     return std::nullopt;
 }
@@ -337,7 +336,7 @@ std::optional<LocatedTool> locateTool(const JobEnvironment& environment, const s
 }
 
 std::string writeFailed(const Status& status) {
-    return translated(N_("The job files could not be written: %1$s."), {status.reason()});
+    return translated("The job files could not be written: %1$s.", {status.reason()});
 }
 
 } // namespace
@@ -371,7 +370,7 @@ JobPlan planJob(std::span<const ListEntry> entries, const ActiveTab& tab,
     plan.scriptName = scriptFileName(context.scriptKind);
     if (!context.toolCommand) {
         plan.stopMessage =
-            translated(N_("%1$s not found!"), {toolFile(toolNameOf(tab), context.scriptKind)});
+            translated("%1$s not found!", {toolFile(toolNameOf(tab), context.scriptKind)});
         return plan;
     }
     plan.cleaned = cleaned;
@@ -480,7 +479,7 @@ JobOutcome runJob(std::span<const ListEntry> entries, const ActiveTab& tab,
     if (entries.empty())
         return stop(translated(kNothingToDo));
     if (environment.temporaryFolder.empty())
-        return stop(translated(N_("No temporary folder for the job files: %1$s."),
+        return stop(translated("No temporary folder for the job files: %1$s.",
                                {environment.whyNoTemporaryFolder}));
 
     JobContext context;
@@ -520,8 +519,7 @@ JobOutcome runJob(std::span<const ListEntry> entries, const ActiveTab& tab,
     if (!scriptWritten)
         return stop(writeFailed(scriptWritten), outcome);
     if (const Status started = environment.startScript(scriptPath, consoleTitle(tab)); !started)
-        return stop(translated(N_("The job could not be started: %1$s."), {started.reason()}),
-                    outcome);
+        return stop(translated("The job could not be started: %1$s.", {started.reason()}), outcome);
     outcome.started = true;
     return outcome;
 }

@@ -22,9 +22,9 @@ inline bool fitsTheListFile(const ListEntry& entry) {
 // What the list tells when it left files out for holding a line break.
 inline std::string leftOutForLineBreaks(std::size_t count) {
     if (count == 1)
-        return translated(N_("1 file was not added to the list: its name holds a line break, which "
-                             "the job's list of files can't carry."));
-    return translated(N_("%1$s files were not added to the list: their names hold a line break, "
-                         "which the job's list of files can't carry."),
+        return translated("1 file was not added to the list: its name holds a line break, which "
+                          "the job's list of files can't carry.");
+    return translated("%1$s files were not added to the list: their names hold a line break, "
+                      "which the job's list of files can't carry.",
                       {std::to_string(count)});
 }

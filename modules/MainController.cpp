@@ -68,7 +68,7 @@ void MainController::load() {
 void MainController::closing() {
     if (const Status saved = save(); !saved)
         m_surface.showMessage(
-            translated(N_("The settings could not be saved: %1$s."), {saved.reason()}));
+            translated("The settings could not be saved: %1$s.", {saved.reason()}));
 }
 
 void MainController::sessionEnding() {

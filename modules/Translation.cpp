@@ -3,7 +3,6 @@
 #include "platform.h"
 
 #include <cstddef>
-#include <vector>
 
 std::string translated(const char* english) {
     return platform::catalogueText(english);
@@ -13,15 +12,13 @@ std::string translated(const char* english) {
 // is.
 std::string translated(const char* english, std::initializer_list<std::string_view> arguments) {
     const std::string pattern = translated(english);
-    const std::vector<std::string_view> values(arguments);
     std::string text;
     for (std::size_t at = 0; at < pattern.size(); ++at) {
-        const std::size_t number = at + 3 < pattern.size() && pattern[at] == '%' &&
-                                           pattern[at + 2] == '$' && pattern[at + 3] == 's'
-                                       ? static_cast<std::size_t>(pattern[at + 1] - '0')
-                                       : 0;
-        if (number >= 1 && number <= values.size()) {
-            text += values[number - 1];
+        const bool placeholder = pattern[at] == '%' && at + 3 < pattern.size() &&
+                                 pattern[at + 2] == '$' && pattern[at + 3] == 's';
+        const std::size_t number = placeholder ? std::size_t(pattern[at + 1] - '0') : 0;
+        if (number >= 1 && number <= arguments.size()) {
+            text += arguments.begin()[number - 1];
             at += 3;
         } else {
             text += pattern[at];

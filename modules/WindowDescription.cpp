@@ -357,7 +357,7 @@ std::string pictureTarget() {
 }
 
 std::string versionText(int major, int minor) {
-    return translated(N_("version %1$s"), {std::to_string(major) + "." + std::to_string(minor)});
+    return translated("version %1$s", {std::to_string(major) + "." + std::to_string(minor)});
 }
 
 } // namespace WindowDescription

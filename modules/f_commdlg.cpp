@@ -66,7 +66,7 @@ DialogRequest& requestRecord() {
 
 void prepareRequest(DialogRequest& request, std::string_view filterText) {
     request.filter = filterList(filterText);
-    request.title = translated(N_("Open"));
+    request.title = translated("Open");
 }
 
 void setRunOptions(DialogRequest& request) {
@@ -77,7 +77,7 @@ void setRunOptions(DialogRequest& request) {
 
 std::string filterList(std::string_view filterText) {
     std::string list =
-        filterText.empty() ? translated(N_("All Files (*.*)")) + "|*.*" : std::string(filterText);
+        filterText.empty() ? translated("All Files (*.*)") + "|*.*" : std::string(filterText);
     std::replace(list.begin(), list.end(), '|', '\0');
     return list.append(2, '\0');
 }

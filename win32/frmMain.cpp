@@ -55,12 +55,14 @@ bool holdsText(ControlKind kind) {
 }
 
 // The letter after a caption's "&", in lower case, or none.
-// The letter after "&" in lower case, in any script a translation marks it in.
+// The system's lower case of a letter of any script.
 wchar_t lowerCase(wchar_t letter) {
     ::CharLowerBuffW(&letter, 1);
     return letter;
 }
 
+// The letter after "&" in the translated caption, in lower case, in any script a translation
+// marks it in.
 wchar_t altLetterOf(const char* caption) {
     const std::wstring text = platform::widen(translated(caption));
     const std::size_t mark = text.find(L'&');

@@ -4,6 +4,7 @@
 #include "JobBuilder.h"
 #include "MessageBox.h"
 #include "ScratchFolder.h"
+#include "ShownText.h"
 #include "TabControl.h"
 #include "WindowDescription.h"
 #include "WindowTesting.h"
@@ -61,10 +62,6 @@ private:
     ScopedEnvironment m_language;
     ScopedEnvironment m_all;
 };
-
-QString shown(const char* english) {
-    return QString::fromStdString(translated(english));
-}
 
 // A window with every page made, as the user sees them one after the other.
 std::unique_ptr<frmMain> windowWithEveryPage() {
@@ -189,25 +186,25 @@ TEST_F(TranslationTest, TheWindowsShowTheUsersLanguage) {
             QWidget& control = *window->made<QWidget>(spec.name);
             const QString caption = captionRoomOf(control).text;
             if (*spec.caption != '\0' && std::string_view(spec.caption) != "...") {
-                EXPECT_EQ(caption, shown(spec.caption));
+                EXPECT_EQ(caption, shownText(spec.caption));
                 ++captions;
                 translatedCaptions += caption.toStdString() != spec.caption;
             }
-            EXPECT_EQ(control.toolTip(), shown(spec.toolTip));
+            EXPECT_EQ(control.toolTip(), shownText(spec.toolTip));
             EXPECT_EQ(control.accessibleName().toStdString(), WindowDescription::spokenName(spec));
         }
         QTabBar* tabs = window->made<TabControl>("SSTab1")->tabBar();
         for (int page = 0; page < tabs->count(); ++page)
-            EXPECT_EQ(tabs->tabText(page), shown(WindowDescription::kPageCaptions[page]));
+            EXPECT_EQ(tabs->tabText(page), shownText(WindowDescription::kPageCaptions[page]));
         EXPECT_GE(translatedCaptions * 10, captions * 8)
             << translatedCaptions << " of " << captions << " captions translated";
 
         frmAbout about(false);
-        EXPECT_EQ(about.windowTitle(), shown(WindowDescription::kAboutCaption));
+        EXPECT_EQ(about.windowTitle(), shownText(WindowDescription::kAboutCaption));
         for (const WindowDescription::AboutLabel& label : WindowDescription::aboutLabels()) {
             for (const QLabel* made : about.findChildren<QLabel*>(label.name)) {
                 if (label.index >= 0 && made->property("Index").toInt() == label.index) {
-                    EXPECT_EQ(made->text(), shown(label.caption));
+                    EXPECT_EQ(made->text(), shownText(label.caption));
                 }
             }
         }
@@ -244,7 +241,7 @@ TEST_F(TranslationTest, NoAltLetterServesTwoControlsShownTogether) {
             const auto take = [&](const char* english, const std::string& holder) {
                 if (std::string_view(english).find('&') == std::string_view::npos)
                     return;
-                const QChar letter = altLetterOf(shown(english));
+                const QChar letter = altLetterOf(shownText(english));
                 EXPECT_FALSE(letter.isNull()) << holder << ": no Alt letter";
                 const auto [held, added] = holders.emplace(letter, holder);
                 EXPECT_TRUE(letter.isNull() || added)
@@ -282,7 +279,7 @@ TEST_F(TranslationTest, SettingsAndJobsAreTheSameInEveryLanguage) {
                     Qt::CopyAction, QPoint(10, 10));
         child<QCheckBox>(*window, "chkRaw")->click();
         auto* rawModes = child<QComboBox>(*window, "cmbRaw");
-        rawModes->setCurrentIndex(rawModes->findText(shown("mono")));
+        rawModes->setCurrentIndex(rawModes->findText(shownText("mono")));
         child<QPushButton>(*window, "cmdGo")->click();
         ASSERT_EQ(caught.scripts.size(), 1u)
             << (caught.messages.empty() ? QString() : caught.messages[0]).toStdString();
@@ -304,7 +301,7 @@ TEST_F(TranslationTest, SettingsAndJobsAreTheSameInEveryLanguage) {
         const ScopedLanguage chosen(language);
         frmMain window;
         EXPECT_EQ(window.controller().values().text("cmbRaw"), "mono");
-        EXPECT_EQ(child<QComboBox>(window, "cmbRaw")->currentText(), shown("mono"));
+        EXPECT_EQ(child<QComboBox>(window, "cmbRaw")->currentText(), shownText("mono"));
     }
 }
 
@@ -317,7 +314,7 @@ TEST_F(TranslationTest, MessagesComeInTheUsersLanguage) {
         frmMain window;
         child<QPushButton>(window, "cmdGo")->click();
         ASSERT_EQ(caught.messages.size(), 1u);
-        EXPECT_EQ(caught.messages.front(), shown(JobBuilder::kNothingToDo));
+        EXPECT_EQ(caught.messages.front(), shownText(JobBuilder::kNothingToDo));
         EXPECT_NE(caught.messages.front().toStdString(), JobBuilder::kNothingToDo);
 
         const std::string filled =

@@ -127,15 +127,11 @@ TEST_F(MainWindowKeys, MsaaNamesEveryBoxForWhatItIsForAndEveryButtonByItsCaption
         } else if (spec.kind != ControlKind::FileList && spec.kind != ControlKind::Tabs) {
             EXPECT_EQ(asked.name, WindowDescription::plainCaption(translated(spec.caption)));
         }
-        // The letter after "&" in the user's language, in any script: one UTF-8 character.
-        const std::string caption = translated(spec.caption);
-        const std::size_t mark = caption.find('&');
-        if (mark != std::string::npos) {
-            std::size_t end = mark + 2;
-            while (end < caption.size() &&
-                   (static_cast<unsigned char>(caption[end]) & 0xC0) == 0x80)
-                ++end;
-            EXPECT_EQ(asked.shortcut, "Alt+" + caption.substr(mark + 1, end - mark - 1));
+        // The letter after "&" in the user's language, in any script.
+        const std::wstring caption = platform::widen(translated(spec.caption));
+        const std::size_t mark = caption.find(L'&');
+        if (mark != std::wstring::npos) {
+            EXPECT_EQ(asked.shortcut, "Alt+" + platform::narrow(caption.substr(mark + 1, 1)));
         }
     }
 }
